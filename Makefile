@@ -1,0 +1,30 @@
+# The two commands: `make run` and `make test`. Everything else is a detail behind them.
+JOBS ?= 2
+CTEST_FLAGS ?= --output-on-failure -j$(JOBS)
+
+.PHONY: run test test-asan bench deps build clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake --preset ci -G Ninja >/dev/null
+	cmake --build build/ci -j$(JOBS)
+
+run: build
+	@bash scripts/run.sh build/ci/src/host/kinlark
+
+test: build
+	cd build/ci && QT_QPA_PLATFORM=offscreen ctest $(CTEST_FLAGS)
+
+test-asan: deps
+	cmake --preset asan -G Ninja >/dev/null
+	cmake --build build/asan -j$(JOBS)
+	cd build/asan && QT_QPA_PLATFORM=offscreen ctest $(CTEST_FLAGS)
+
+bench: deps
+	cmake --preset bench -G Ninja >/dev/null
+	cmake --build build/bench -j$(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace kinlark {
+
+// Raised by the data store; what() is SQLite's own message (or the file system's), so a screen
+// can show it after its fixed text.
+class DatabaseError : public std::runtime_error
+{
+public:
+    explicit DatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit DatabaseError(const std::string &message) : std::runtime_error(message) {}
+};
+
+// The text of any error caught by a screen operation.
+QString errorText(const std::exception &error);
+QString errorText(std::exception_ptr error);
+
+} // namespace kinlark

@@ -1,0 +1,94 @@
+#include "database/database_factory.h"
+
+#include "database/database_error.h"
+#include "database/sql.h"
+
+#include <QFileInfo>
+
+#include <SQLiteCpp/Database.h>
+
+namespace kinlark {
+
+namespace {
+
+int userVersion(SQLite::Database &connection)
+{
+    const Rows rows = sql::query(connection, QStringLiteral("PRAGMA user_version"));
+    if (rows.empty() || rows.front().columns().empty())
+        return 0;
+    const Value &value = rows.front().columns().front().second;
+    return std::holds_alternative<std::int64_t>(value) ? int(std::get<std::int64_t>(value)) : 0;
+}
+
+void migrate(SQLite::Database &connection, const OpenOptions &options)
+{
+    sql::execute(connection, QStringLiteral("BEGIN EXCLUSIVE"));
+    try {
+        const int stored = userVersion(connection);
+        if (stored == 0) {
+            if (options.onCreate)
+                options.onCreate(connection, options.version);
+        } else if (stored < options.version) {
+            if (options.onUpgrade)
+                options.onUpgrade(connection, stored, options.version);
+        }
+        if (stored != options.version)
+            sql::execute(connection, QStringLiteral("PRAGMA user_version = ") + QString::number(options.version));
+        sql::execute(connection, QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            sql::execute(connection, QStringLiteral("ROLLBACK"));
+        } catch (const DatabaseError &) {
+            // SQLite may already have rolled back on its own.
+        }
+        throw;
+    }
+}
+
+std::shared_ptr<SQLite::Database> openConnection(const QString &path, const OpenOptions &options)
+{
+    std::shared_ptr<SQLite::Database> connection;
+    try {
+        connection = std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    } catch (const SQLite::Exception &error) {
+        throw DatabaseError(std::string(error.what()));
+    }
+    if (userVersion(*connection) != options.version)
+        migrate(*connection, options);
+    return connection;
+}
+
+} // namespace
+
+DatabaseFactory::DatabaseFactory(std::shared_ptr<SqlExecutor> executor) : _executor(std::move(executor)) {}
+
+QFuture<std::shared_ptr<Database>> DatabaseFactory::openDatabase(const QString &path, OpenOptions options)
+{
+    const QString key = QFileInfo(path).absoluteFilePath();
+    std::lock_guard lock(_mutex);
+    if (auto open = _openDatabases.constFind(key); open != _openDatabases.cend())
+        return *open;
+
+    auto future = _executor->submit([this, key, options = std::move(options), executor = _executor]() {
+        try {
+            return std::make_shared<Database>(key, openConnection(key, options), executor);
+        } catch (...) {
+            std::lock_guard failedLock(_mutex);
+            _openDatabases.remove(key);
+            throw;
+        }
+    });
+    // The lock is held until the future is recorded, so a failing worker forgets it only after
+    // this. An inline executor has already finished; a failed inline open is not recorded.
+    if (!future.isFinished() || future.resultCount() > 0)
+        _openDatabases.insert(key, future);
+    return future;
+}
+
+void DatabaseFactory::closeDatabase(const QString &path)
+{
+    std::lock_guard lock(_mutex);
+    _openDatabases.remove(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace kinlark

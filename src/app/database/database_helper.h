@@ -1,0 +1,51 @@
+#pragma once
+
+#include "database/database.h"
+#include "database/models/base_model.h"
+#include "database/value.h"
+
+#include <QCoroTask>
+
+#include <memory>
+
+namespace kinlark {
+
+// The one way every screen reaches "pedigree.db". It finds the file in the documents folder,
+// opens it (creating the schema the first time) and offers the generic record operations.
+// Errors are not caught here: they reach the calling screen as exceptions.
+class DatabaseHelper
+{
+public:
+    static DatabaseHelper &instance();
+
+    static constexpr int schemaVersion = 1;
+    static inline const QString fileName = QStringLiteral("pedigree.db");
+
+    // The open connection; opens it on first use. A failed open stores nothing.
+    QCoro::Task<std::shared_ptr<Database>> db();
+    // Opens "pedigree.db" in the documents folder, creating the schema when the file is new.
+    QCoro::Task<std::shared_ptr<Database>> initDb();
+
+    QCoro::Task<Rows> queryAllRecords(QString table);
+    QCoro::Task<Rows> queryById(Id id);
+    QCoro::Task<Id> insertRecord(const BaseModel &model);
+    QCoro::Task<int> updateRecord(const BaseModel &model);
+    QCoro::Task<int> deleteRecord(QString table, Id id);
+    // At most 10 animals of `sex` whose name is LIKE "%" + name + "%", by name.
+    QCoro::Task<Rows> searchAnimals(QString name, QString sex);
+    // The animal (depth 1) and its ancestors to depth 4, one row per path.
+    QCoro::Task<Rows> getPedigree(Id animalId);
+
+    // Drops the stored connection so the next use opens the file again (tests switch folders).
+    void close();
+
+private:
+    DatabaseHelper() = default;
+
+    QCoro::Task<Id> insertRow(QString table, Row values);
+    QCoro::Task<int> updateRow(QString table, Row values, OptionalId id);
+
+    std::shared_ptr<Database> _database;
+};
+
+} // namespace kinlark

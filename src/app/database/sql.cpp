@@ -1,0 +1,108 @@
+#include "database/sql.h"
+
+#include "database/database_error.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+namespace kinlark::sql {
+
+namespace {
+
+Value columnValue(const SQLite::Column &column)
+{
+    if (column.isInteger())
+        return std::int64_t(column.getInt64());
+    if (column.isFloat())
+        return column.getDouble();
+    if (column.isText())
+        return QString::fromUtf8(column.getText(), column.getBytes());
+    if (column.isBlob())
+        return QByteArray(static_cast<const char *>(column.getBlob()), column.getBytes());
+    return std::monostate{};
+}
+
+template <typename Operation>
+auto translatingErrors(Operation operation)
+{
+    try {
+        return operation();
+    } catch (const SQLite::Exception &error) {
+        throw DatabaseError(std::string(error.what()));
+    }
+}
+
+} // namespace
+
+void bind(SQLite::Statement &statement, const Values &arguments)
+{
+    int index = 1;
+    for (const Value &argument : arguments) {
+        std::visit(
+            [&](const auto &value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    statement.bind(index);
+                else if constexpr (std::is_same_v<T, std::int64_t>)
+                    statement.bind(index, static_cast<int64_t>(value));
+                else if constexpr (std::is_same_v<T, double>)
+                    statement.bind(index, value);
+                else if constexpr (std::is_same_v<T, QString>)
+                    statement.bind(index, value.toStdString());
+                else
+                    statement.bind(index, value.constData(), int(value.size()));
+            },
+            argument);
+        ++index;
+    }
+}
+
+Rows query(SQLite::Database &connection, const QString &statementText, const Values &arguments)
+{
+    return translatingErrors([&] {
+        SQLite::Statement statement(connection, statementText.toStdString());
+        bind(statement, arguments);
+        const int columnCount = statement.getColumnCount();
+        QList<QString> names;
+        names.reserve(columnCount);
+        for (int i = 0; i < columnCount; ++i)
+            names.append(QString::fromUtf8(statement.getColumnName(i)));
+
+        Rows rows;
+        while (statement.executeStep()) {
+            Row row;
+            for (int i = 0; i < columnCount; ++i)
+                row.append(names[i], columnValue(statement.getColumn(i)));
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    });
+}
+
+int execute(SQLite::Database &connection, const QString &statementText, const Values &arguments)
+{
+    return translatingErrors([&] {
+        SQLite::Statement statement(connection, statementText.toStdString());
+        bind(statement, arguments);
+        while (statement.executeStep()) {
+        }
+        return connection.getChanges();
+    });
+}
+
+QString quoted(const QString &identifier)
+{
+    QString escaped = identifier;
+    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString placeholders(qsizetype count)
+{
+    QString text;
+    for (qsizetype i = 0; i < count; ++i)
+        text += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    return text;
+}
+
+} // namespace kinlark::sql

@@ -1,0 +1,40 @@
+#include "platform/platform_services.h"
+
+#include "database/database_error.h"
+#include "database/database_factory.h"
+#include "platform/standard_documents_folder.h"
+
+namespace kinlark {
+
+namespace {
+
+template <typename Service>
+Service &require(const std::shared_ptr<Service> &service, const char *what)
+{
+    if (!service)
+        throw std::logic_error(std::string("no ") + what + " has been registered");
+    return *service;
+}
+
+} // namespace
+
+PlatformServices &PlatformServices::instance()
+{
+    static PlatformServices services;
+    return services;
+}
+
+DocumentsFolder &PlatformServices::documentsFolder()
+{
+    if (!_documentsFolder)
+        _documentsFolder = std::make_shared<StandardDocumentsFolder>();
+    return *_documentsFolder;
+}
+
+ImageChooser &PlatformServices::imageChooser() { return require(_imageChooser, "image chooser"); }
+FileSelector &PlatformServices::fileSelector() { return require(_fileSelector, "file selector"); }
+FileOpener &PlatformServices::fileOpener() { return require(_fileOpener, "file opener"); }
+PrintService &PlatformServices::printService() { return require(_printService, "print service"); }
+DatabaseFactory &PlatformServices::databaseFactory() { return require(_databaseFactory, "database engine"); }
+
+} // namespace kinlark

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QFuture>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace kinlark {
+
+class DatabaseFactory;
+
+// The application's documents folder: "pedigree.db", "animal_images" and "pedigrees" live in it.
+class DocumentsFolder
+{
+public:
+    virtual ~DocumentsFolder() = default;
+    // The folder's path, created with its parents when missing; fails when it cannot be used.
+    virtual QFuture<QString> path() = 0;
+};
+
+struct ImagePickOptions
+{
+    int maxWidth = 1800;
+    int maxHeight = 1800;
+    int quality = 85;
+};
+
+// Chooses one picture from the user's photo library. The result is the path of the picture, or
+// of a scaled and re-encoded copy within the limits; none when the user cancels.
+class ImageChooser
+{
+public:
+    virtual ~ImageChooser() = default;
+    virtual QFuture<std::optional<QString>> pickImage(ImagePickOptions options) = 0;
+};
+
+// The native open-file dialog for one file of the given extensions (without dots); none on cancel.
+class FileSelector
+{
+public:
+    virtual ~FileSelector() = default;
+    virtual QFuture<std::optional<QString>> openFile(QString typeLabel, QStringList extensions) = 0;
+};
+
+// Hands a file to the desktop's default application for its type; fails when the desktop refuses.
+class FileOpener
+{
+public:
+    virtual ~FileOpener() = default;
+    virtual QFuture<void> openWithDefaultApplication(QString path) = 0;
+};
+
+// Hands a PDF file to the system's print queue.
+class PrintService
+{
+public:
+    virtual ~PrintService() = default;
+    virtual QFuture<void> printPdf(QString path) = 0;
+};
+
+// The platform services of the process: registered by the host's plug-ins, replaced by fakes in tests.
+class PlatformServices
+{
+public:
+    static PlatformServices &instance();
+
+    DocumentsFolder &documentsFolder();
+    ImageChooser &imageChooser();
+    FileSelector &fileSelector();
+    FileOpener &fileOpener();
+    PrintService &printService();
+    DatabaseFactory &databaseFactory();
+
+    void setDocumentsFolder(std::shared_ptr<DocumentsFolder> service) { _documentsFolder = std::move(service); }
+    void setImageChooser(std::shared_ptr<ImageChooser> service) { _imageChooser = std::move(service); }
+    void setFileSelector(std::shared_ptr<FileSelector> service) { _fileSelector = std::move(service); }
+    void setFileOpener(std::shared_ptr<FileOpener> service) { _fileOpener = std::move(service); }
+    void setPrintService(std::shared_ptr<PrintService> service) { _printService = std::move(service); }
+    void setDatabaseFactory(std::shared_ptr<DatabaseFactory> factory) { _databaseFactory = std::move(factory); }
+
+private:
+    std::shared_ptr<DocumentsFolder> _documentsFolder;
+    std::shared_ptr<ImageChooser> _imageChooser;
+    std::shared_ptr<FileSelector> _fileSelector;
+    std::shared_ptr<FileOpener> _fileOpener;
+    std::shared_ptr<PrintService> _printService;
+    std::shared_ptr<DatabaseFactory> _databaseFactory;
+};
+
+} // namespace kinlark

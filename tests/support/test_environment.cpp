@@ -1,0 +1,47 @@
+#include "support/test_environment.h"
+
+#include "database/database_factory.h"
+#include "database/database_helper.h"
+#include "platform/platform_services.h"
+#include "platform/standard_documents_folder.h"
+
+#include <QCoroFuture>
+#include <QDir>
+
+namespace kinlark::testing {
+
+TestEnvironment::TestEnvironment()
+{
+    auto &services = PlatformServices::instance();
+    DatabaseHelper::instance().close();
+    services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(_documents.path()));
+    services.setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    database();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    DatabaseHelper::instance().close();
+}
+
+QString TestEnvironment::databasePath() const
+{
+    return QDir(_documents.path()).filePath(DatabaseHelper::fileName);
+}
+
+std::shared_ptr<Database> TestEnvironment::database()
+{
+    return QCoro::waitFor(DatabaseHelper::instance().db());
+}
+
+int TestEnvironment::exec(const QString &statement, const Values &arguments)
+{
+    return database()->execute(statement, arguments).result();
+}
+
+Rows TestEnvironment::query(const QString &statement, const Values &arguments)
+{
+    return database()->rawQuery(statement, arguments).result();
+}
+
+} // namespace kinlark::testing
