@@ -1,0 +1,33 @@
+#pragma once
+
+#include "database/database.h"
+
+#include <QFuture>
+
+#include <memory>
+
+class QSemaphore;
+
+namespace kinlark::testing {
+
+// Keeps the database worker busy until released, so that a test can look at a screen while its
+// requests wait in the queue, or close it before they are answered.
+class WorkerHold
+{
+public:
+    explicit WorkerHold(const std::shared_ptr<Database> &database);
+    ~WorkerHold();
+
+    WorkerHold(const WorkerHold &) = delete;
+    WorkerHold &operator=(const WorkerHold &) = delete;
+
+    // Lets the worker go on; waits until it has left the hold.
+    void release();
+
+private:
+    std::shared_ptr<QSemaphore> _gate;
+    QFuture<int> _holding;
+    bool _released = false;
+};
+
+} // namespace kinlark::testing
