@@ -1,0 +1,69 @@
+#include "toolkit/confirm_dialog.h"
+
+#include "toolkit/dialogs.h"
+#include "toolkit/theme.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kinlark {
+namespace {
+
+QDialog *createConfirmDialog(QWidget *parent, const QString &title, const QString &message)
+{
+    auto *dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("confirmDialog"));
+    dialog->setWindowTitle(title);
+
+    auto *heading = new QLabel(title, dialog);
+    heading->setObjectName(QStringLiteral("confirmTitle"));
+    QFont headingFont = heading->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
+    heading->setFont(headingFont);
+    auto *text = new QLabel(message, dialog);
+    text->setObjectName(QStringLiteral("confirmMessage"));
+    text->setWordWrap(true);
+    text->setMinimumWidth(280);
+
+    // A plain row instead of QDialogButtonBox: the order "Cancel" then "Delete" is fixed on every platform.
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    auto *remove = new QPushButton(QStringLiteral("Delete"), dialog);
+    remove->setObjectName(QStringLiteral("deleteButton"));
+    remove->setAutoDefault(false);
+    remove->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().error.name()));
+    cancel->setDefault(true);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(remove, &QPushButton::clicked, dialog, &QDialog::accept);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(remove);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    layout->addWidget(heading);
+    layout->addWidget(text);
+    layout->addLayout(buttons);
+    cancel->setFocus();
+    return dialog;
+}
+
+} // namespace
+
+QCoro::Task<bool> showConfirmDialog(QWidget *parent, QString title, QString message)
+{
+    QPointer<QDialog> dialog = createConfirmDialog(parent, title, message);
+    auto answering = execAsync(dialog);
+    const int answer = co_await answering;
+    if (dialog)
+        dialog->deleteLater();
+    co_return answer == QDialog::Accepted;
+}
+
+} // namespace kinlark

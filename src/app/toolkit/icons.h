@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+namespace kinlark {
+
+// A Material Symbols icon (outlined) from :/icons/<name>.svg, drawn in `color` (the theme's
+// on-surface-variant colour when invalid) at any size; disabled icons are drawn at 38 % opacity.
+// Returns a null icon for an unknown name.
+QIcon materialIcon(const QString &name, const QColor &color = QColor());
+
+} // namespace kinlark
