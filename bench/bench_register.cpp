@@ -1,0 +1,202 @@
+// The animal register with 100,000 generated animals: loading the list, one keystroke in the
+// list's search box, one keystroke in a parent lookup, and the resident memory with the list shown.
+#include "database/database_factory.h"
+#include "database/database_helper.h"
+#include "database/models/animal.h"
+#include "pages/animal_list_model.h"
+#include "pages/animals.h"
+#include "platform/platform_services.h"
+#include "platform/standard_documents_folder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoroFuture>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <random>
+
+using namespace kinlark;
+
+namespace {
+
+constexpr int registerSize = 100'000;
+
+// Names of two or three syllables with an occasional number, so that filters match a realistic share.
+QString generatedName(std::mt19937 &random)
+{
+    static const char *const syllables[] = {"bel", "la", "rex", "ab", "bey", "max", "ro", "sa", "ky", "lu",
+                                            "na", "to", "bi", "ra", "mi", "do", "zu", "fe", "li", "an"};
+    std::uniform_int_distribution<int> syllable(0, std::size(syllables) - 1);
+    std::uniform_int_distribution<int> count(2, 3);
+    QString name;
+    for (int i = count(random); i > 0; --i)
+        name += QString::fromLatin1(syllables[syllable(random)]);
+    name[0] = name[0].toUpper();
+    if (random() % 4 == 0)
+        name += QStringLiteral(" %1").arg(random() % 100);
+    return name;
+}
+
+void fillRegister(SQLite::Database &connection)
+{
+    std::mt19937 random(20240501);
+    std::uniform_int_distribution<int> day(0, 24 * 365);
+    std::uniform_int_distribution<Id> parent(0, registerSize);
+    const char *const sexes[] = {"m", "f", "u"};
+    SQLite::Transaction transaction(connection);
+    SQLite::Statement insert(connection,
+                             "INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, photoPath, pedigreePath, "
+                             "breedId) VALUES (?, ?, ?, ?, ?, ?, NULL, NULL)");
+    for (int i = 0; i < registerSize; ++i) {
+        insert.bind(1, generatedName(random).toStdString());
+        insert.bind(2, sexes[random() % 3]);
+        const LocalDateTime born = LocalDateTime::fromDate(QDate(2000, 1, 1).addDays(day(random)));
+        insert.bind(3, born.toIsoString().toStdString());
+        insert.bind(4, parent(random));
+        insert.bind(5, parent(random));
+        // A third of the animals have a photo path (the files do not exist: the rows show empty spaces).
+        if (i % 3 == 0)
+            insert.bind(6, QStringLiteral("/nonexistent/animal_images/1700000000000_17000000000000%1.jpg").arg(i).toStdString());
+        else
+            insert.bind(6);
+        insert.exec();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+std::vector<Animal> loadAnimals()
+{
+    const Rows rows = QCoro::waitFor(DatabaseHelper::instance().queryAllRecords(QStringLiteral("Animals")));
+    std::vector<Animal> animals;
+    animals.reserve(rows.size());
+    for (const Row &row : rows)
+        animals.push_back(Animal::fromMap(row));
+    return animals;
+}
+
+long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// Query plus conversion, as the list does on every load.
+void BM_LoadAnimals(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto animals = loadAnimals();
+        benchmark::DoNotOptimize(animals.data());
+    }
+}
+
+// The same, followed by handing the records to the list's model (lower-cased names, name order).
+void BM_LoadAnimalsIntoList(benchmark::State &state)
+{
+    AnimalListModel model;
+    for (auto _ : state) {
+        model.setAnimals(loadAnimals());
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+
+// One keystroke in the search box of the shown list, the repaint included. Arguments: the
+// sort (0 name ascending, 1 date of birth descending) and the step (0: "" -> "b", the largest
+// result; 1: "b" -> "be").
+void BM_FilterKeystroke(benchmark::State &state)
+{
+    Animals screen;
+    screen.resize(420, 800);
+    screen.show();
+    auto *list = screen.findChild<QListView *>(QStringLiteral("animalList"));
+    auto *search = screen.findChild<QLineEdit *>(QStringLiteral("searchInput"));
+    while (list->model()->rowCount() < registerSize)
+        QCoreApplication::processEvents();
+    auto *model = static_cast<AnimalListModel *>(list->model());
+    if (state.range(0) == 1)
+        model->sortBy(AnimalSortKey::DateOfBirth, false);
+    const QString before = state.range(1) == 0 ? QString() : QStringLiteral("b");
+    const QString after = state.range(1) == 0 ? QStringLiteral("b") : QStringLiteral("be");
+    for (auto _ : state) {
+        state.PauseTiming();
+        search->setText(before);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        search->setText(after);
+        list->viewport()->repaint();
+    }
+    state.counters["rows"] = double(list->model()->rowCount());
+}
+
+// One keystroke in "Sire (Father)": the search of the data store and the conversion of its rows.
+void BM_ParentLookupKeystroke(benchmark::State &state)
+{
+    const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("bel")};
+    int i = 0;
+    for (auto _ : state) {
+        const Rows rows = QCoro::waitFor(DatabaseHelper::instance().searchAnimals(texts[i++ % 3], QStringLiteral("m")));
+        std::vector<Animal> found;
+        for (const Row &row : rows)
+            found.push_back(Animal::fromMap(row));
+        benchmark::DoNotOptimize(found.data());
+    }
+}
+
+// The resident memory of the process with the list of every animal shown.
+void BM_ResidentMemoryWithListShown(benchmark::State &state)
+{
+    Animals screen;
+    screen.resize(420, 800);
+    screen.show();
+    auto *list = screen.findChild<QListView *>(QStringLiteral("animalList"));
+    while (list->model()->rowCount() < registerSize)
+        QCoreApplication::processEvents();
+    for (auto _ : state) {
+        list->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    state.counters["rss_MB"] = double(residentKilobytes()) / 1024.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadAnimals)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LoadAnimalsIntoList)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FilterKeystroke)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParentLookupKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResidentMemoryWithListShown)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir documents;
+    auto &services = PlatformServices::instance();
+    services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents.path()));
+    services.setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    auto database = QCoro::waitFor(DatabaseHelper::instance().db());
+    auto filling = database->run([](SQLite::Database &connection) {
+        fillRegister(connection);
+        return 0;
+    });
+    filling.waitForFinished();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DatabaseHelper::instance().close();
+    return 0;
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "database/models/animal.h"
+#include "database/models/breed.h"
+#include "database/models/custom_field.h"
+#include "toolkit/page.h"
+
+#include <QCoroTask>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kinlark {
+
+class DateField;
+class ImageChooser;
+class LabeledInput;
+class ParentLookup;
+
+// The form on which one animal is created or edited. Its member definitions are split by piece:
+// animal_details.cpp (core fields, breed, save), animal_details_parents.cpp (sire and dam lookups),
+// animal_details_custom_fields.cpp (the breed's custom field values), animal_details_photo.cpp
+// (the photo frame) and animal_details_pedigree.cpp (the pedigree options, generation and opening).
+// After a successful save it closes itself with the result true.
+class AnimalDetails : public Page
+{
+    Q_OBJECT
+
+public:
+    explicit AnimalDetails(std::optional<Animal> animal = std::nullopt, QWidget *parent = nullptr);
+    ~AnimalDetails() override;
+
+private:
+    enum class Parent { Sire, Dam };
+
+    // --- core (animal_details.cpp) ---
+    QWidget *_buildBody();
+    QWidget *_buildSexGroup();
+    void _refreshTitleBar();
+    void _refreshBreedDropdown();
+    void _onSavePressed();
+    bool _validateForm();
+    void _onBreedChosen(int index);
+    Animal _animalRecord() const;
+    QCoro::Task<> _loadBreeds();
+    QCoro::Task<> _selectDate();
+    QCoro::Task<> _changeBreed(OptionalId breedId);
+    QCoro::Task<> _saveAnimal();
+
+    // --- custom field values (animal_details_custom_fields.cpp) ---
+    // Replaces _customFields and _customFieldInputs with the chosen breed's fields and the
+    // animal's stored values, and rebuilds the "Breed Details" section in _breedDetailsSlot.
+    QCoro::Task<> _loadCustomFields();
+    QWidget *_buildCustomFieldInput(const CustomField &field);
+    // Throws on failure; _saveAnimal reports it.
+    QCoro::Task<> _saveCustomFieldValues(Id animalId);
+
+    // --- sire and dam lookups (animal_details_parents.cpp) ---
+    QCoro::Task<> _loadInitialParentNames();
+    ParentLookup *_buildSearchableDropdown(QLineEdit *input, const QString &label,
+                                           std::function<void(const Animal &)> onSelected,
+                                           std::function<void(QString)> search,
+                                           const std::vector<Animal> &results);
+    QCoro::Task<> _searchSires(QString text);
+    QCoro::Task<> _searchDams(QString text);
+    QCoro::Task<> _searchParents(Parent parent, QString text);
+    void _chooseParent(Parent parent, const Animal &animal);
+    QCoro::Task<> _fillParentName(Parent parent, Id parentId);
+
+    // --- photo (animal_details_photo.cpp) ---
+    // Builds the photo frame and the "Remove Photo" button into _photoSlot.
+    void _buildPhotoFrame();
+    QCoro::Task<> _showImageSourceDialog();
+    QCoro::Task<> _pickImage();
+    QCoro::Task<> _pickImageFromFiles();
+    // The copy's full path, or none after a failure (already reported).
+    QCoro::Task<std::optional<QString>> _saveImageToAppStorage(QString sourcePath);
+
+    // --- pedigree (animal_details_pedigree.cpp) ---
+    QCoro::Task<> _showPedigreeOptions();
+    QCoro::Task<> _generatePedigree();
+    QCoro::Task<> _openPedigree();
+
+    // The animal's state as edited on the form.
+    OptionalId _animalId;
+    QString _name;
+    std::optional<QString> _selectedSex;
+    std::optional<LocalDateTime> _dateOfBirth;
+    OptionalId _sireId = 0;
+    OptionalId _damId = 0;
+    std::optional<QString> _photoPath;
+    std::optional<QString> _pedigreePath;
+    OptionalId _selectedBreedId;
+
+    // Every breed, sorted by name in code-unit order.
+    std::vector<Breed> _breeds;
+    // The chosen breed's fields by displayOrder, and each field's input text (stored form) by field id.
+    std::vector<CustomField> _customFields;
+    std::map<Id, QString> _customFieldInputs;
+
+    // The parent lookups: their text inputs and the animals found by the latest search.
+    QLineEdit *_sireInput = nullptr;
+    QLineEdit *_damInput = nullptr;
+    std::vector<Animal> _sireResults;
+    std::vector<Animal> _damResults;
+    ParentLookup *_sireLookup = nullptr;
+    ParentLookup *_damLookup = nullptr;
+    // Raised by every search and every emptying; an answer is applied only while its number is current.
+    std::array<int, 2> _searchGeneration{};
+
+    // The platform's image chooser; taken by the photo piece when it builds the frame.
+    ImageChooser *_imagePicker = nullptr;
+
+    // Widgets of the core.
+    QToolButton *_pedigreeButton = nullptr;
+    QLineEdit *_nameInput = nullptr;
+    LabeledInput *_nameField = nullptr;
+    QButtonGroup *_sexChoices = nullptr;
+    DateField *_dateField = nullptr;
+    QComboBox *_breedDropdown = nullptr;
+    // Empty containers that the photo and custom field pieces fill.
+    QWidget *_photoSlot = nullptr;
+    QVBoxLayout *_photoSlotLayout = nullptr;
+    QWidget *_breedDetailsSlot = nullptr;
+    QVBoxLayout *_breedDetailsSlotLayout = nullptr;
+    bool _saving = false;
+};
+
+} // namespace kinlark

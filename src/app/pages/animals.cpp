@@ -1,0 +1,168 @@
+#include "pages/animals.h"
+
+#include "database/database_helper.h"
+#include "pages/animal_details.h"
+#include "pages/animal_list_model.h"
+#include "pages/animal_row_delegate.h"
+#include "pages/sort_menu.h"
+#include "pages/thumbnail_cache.h"
+#include "toolkit/floating_action_button.h"
+#include "toolkit/icons.h"
+#include "toolkit/labeled_input.h"
+#include "toolkit/navigator.h"
+#include "toolkit/theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kinlark {
+
+Animals::Animals(QWidget *parent)
+    : Page(parent), _model(new AnimalListModel(this)), _searchInput(new QLineEdit), _sortMenu(new SortMenu(this)),
+      _content(new QStackedWidget), _list(new QListView), _emptyText(new QLabel)
+{
+    setObjectName(QStringLiteral("animals"));
+    setTitle(QStringLiteral("Animals"));
+
+    QToolButton *sortButton = addTitleAction(materialIcon(QStringLiteral("sort")), QStringLiteral("Sort By"));
+    sortButton->setObjectName(QStringLiteral("sortButton"));
+    sortButton->setMenu(_sortMenu);
+    sortButton->setPopupMode(QToolButton::InstantPopup);
+    sortButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    _sortMenu->setObjectName(QStringLiteral("sortMenu"));
+    _sortMenu->addEntry(QStringLiteral("Sort by Name"), QStringLiteral("name"));
+    _sortMenu->addEntry(QStringLiteral("Sort by Date of Birth"), QStringLiteral("dob"));
+    _sortMenu->setActive(_sortBy, _sortAscending);
+    connect(_sortMenu, &SortMenu::entryChosen, this, &Animals::_chooseSort);
+
+    _searchInput->setObjectName(QStringLiteral("searchInput"));
+    auto *searchField = new LabeledInput(QStringLiteral("Search by Name"), _searchInput);
+    searchField->setHint(QStringLiteral("Type to filter animals..."));
+    searchField->setLeadingIcon(materialIcon(QStringLiteral("search")));
+    _clearButton = searchField->addTrailingButton(materialIcon(QStringLiteral("close")), QStringLiteral("Clear"));
+    _clearButton->hide();
+    connect(_clearButton, &QToolButton::clicked, _searchInput, &QLineEdit::clear);
+    connect(_searchInput, &QLineEdit::textChanged, this, [this](const QString &text) {
+        _clearButton->setVisible(!text.isEmpty());
+        _filterAnimals();
+    });
+    auto *searchArea = new QWidget;
+    auto *searchLayout = new QVBoxLayout(searchArea);
+    searchLayout->setContentsMargins(16, 8, 16, 8);
+    searchLayout->addWidget(searchField);
+
+    _list->setObjectName(QStringLiteral("animalList"));
+    _list->setAccessibleName(QStringLiteral("Animals"));
+    _list->setModel(_model);
+    _list->setItemDelegate(new AnimalRowDelegate(_list));
+    // One row height for all: the view then lays out a large register without asking every row.
+    _list->setUniformItemSizes(true);
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _list->setMouseTracking(true);
+    auto *delegate = static_cast<AnimalRowDelegate *>(_list->itemDelegate());
+    connect(delegate->thumbnails(), &ThumbnailCache::thumbnailReady, _list->viewport(), qOverload<>(&QWidget::update));
+    connect(_list, &QListView::clicked, this, [this](const QModelIndex &index) { _openDetails(_model->animalAt(index.row())); });
+    connect(_list, &QListView::activated, this, [this](const QModelIndex &index) { _openDetails(_model->animalAt(index.row())); });
+
+    _emptyText->setObjectName(QStringLiteral("emptyText"));
+    _emptyText->setAlignment(Qt::AlignCenter);
+    _emptyText->setWordWrap(true);
+    _emptyText->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().onSurfaceVariant.name()));
+
+    _content->addWidget(_list);
+    _content->addWidget(_emptyText);
+    auto *listArea = new QWidget;
+    auto *listLayout = new QVBoxLayout(listArea);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(_content);
+    auto *addButton = new FloatingActionButton(materialIcon(QStringLiteral("add")), QStringLiteral("Add New Animal"), listArea);
+    addButton->setObjectName(QStringLiteral("addAnimalButton"));
+    connect(addButton, &QToolButton::clicked, this, [this] { _openDetails(std::nullopt); });
+
+    bodyLayout()->addWidget(searchArea);
+    bodyLayout()->addWidget(listArea, 1);
+    _refreshEmptyState();
+
+    _fetchAnimals();
+}
+
+Animals::~Animals() = default;
+
+QCoro::Task<> Animals::_fetchAnimals()
+{
+    QPointer self(this);
+    try {
+        auto loading = DatabaseHelper::instance().queryAllRecords(QStringLiteral("Animals"));
+        const Rows rows = co_await loading;
+        if (!self)
+            co_return;
+        std::vector<Animal> animals;
+        animals.reserve(rows.size());
+        for (const Row &row : rows)
+            animals.push_back(Animal::fromMap(row));
+        // The model filters and sorts the new records as the screen shows them.
+        _model->setAnimals(std::move(animals));
+        _refreshEmptyState();
+    } catch (...) {
+        // A failed load, or a row that is not an animal, leaves the list as it was; nothing is shown.
+    }
+}
+
+void Animals::_filterAnimals()
+{
+    _model->setFilterText(_searchInput->text());
+    _refreshEmptyState();
+}
+
+void Animals::_sortAnimals()
+{
+    _model->sortBy(_sortBy == QLatin1String("name") ? AnimalSortKey::Name : AnimalSortKey::DateOfBirth, _sortAscending);
+}
+
+void Animals::_chooseSort(const QString &value)
+{
+    if (value == _sortBy) {
+        _sortAscending = !_sortAscending;
+    } else {
+        _sortBy = value;
+        _sortAscending = true;
+    }
+    _sortMenu->setActive(_sortBy, _sortAscending);
+    _sortAnimals();
+}
+
+void Animals::_refreshEmptyState()
+{
+    const bool empty = _model->rowCount() == 0;
+    _emptyText->setText(_searchInput->text().isEmpty() ? QStringLiteral("No animals found.")
+                                                       : QStringLiteral("No animals match your search."));
+    _content->setCurrentWidget(empty ? static_cast<QWidget *>(_emptyText) : _list);
+}
+
+QCoro::Task<> Animals::_openDetails(std::optional<Animal> animal)
+{
+    // A click can also activate the row; the form opens once.
+    Navigator *navigator = Navigator::of(this);
+    if (_formOpen || !navigator)
+        co_return;
+    _formOpen = true;
+    QPointer self(this);
+    try {
+        auto showing = navigator->push(new AnimalDetails(std::move(animal)));
+        co_await showing;
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    _formOpen = false;
+    _fetchAnimals();
+}
+
+} // namespace kinlark

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "database/models/animal.h"
+#include "toolkit/page.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+class QToolButton;
+
+namespace kinlark {
+
+class AnimalListModel;
+class SortMenu;
+
+// The register's list: every animal with its thumbnail, name, sex and date of birth, narrowed by
+// name while the user types and sorted by name or date of birth. Opens the animal form and loads
+// the list again when the form closes. Filtering and sorting work on the records loaded once.
+class Animals : public Page
+{
+    Q_OBJECT
+
+public:
+    explicit Animals(QWidget *parent = nullptr);
+    ~Animals() override;
+
+private:
+    QCoro::Task<> _fetchAnimals();
+    void _filterAnimals();
+    void _sortAnimals();
+    void _chooseSort(const QString &value);
+    void _refreshEmptyState();
+    QCoro::Task<> _openDetails(std::optional<Animal> animal);
+
+    // Holds the loaded animals (_animals) and the rows on display (_filteredAnimals).
+    AnimalListModel *_model;
+    QLineEdit *_searchInput;
+    QString _sortBy = QStringLiteral("name");
+    bool _sortAscending = true;
+
+    SortMenu *_sortMenu;
+    QToolButton *_clearButton;
+    QStackedWidget *_content;
+    QListView *_list;
+    QLabel *_emptyText;
+    bool _formOpen = false;
+};
+
+} // namespace kinlark

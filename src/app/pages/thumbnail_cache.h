@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCache>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QSize>
+
+namespace kinlark {
+
+// Square thumbnails with rounded corners of image files, made on a worker thread and kept in
+// memory, so that painting a list row never decodes a photo. A file that cannot be read as an
+// image gives a null thumbnail.
+class ThumbnailCache : public QObject
+{
+    Q_OBJECT
+
+public:
+    ThumbnailCache(QSize size, qreal cornerRadius, QObject *parent = nullptr);
+
+    // The thumbnail of the existing file `path`, or a null image while it is being made (then
+    // thumbnailReady() follows) or when the file is not a readable image.
+    QImage thumbnail(const QString &path, qreal devicePixelRatio);
+
+    // Decodes the centre square of the image at `path` at the scale needed for `pixelSize`.
+    static QImage makeThumbnail(const QString &path, QSize pixelSize, qreal cornerRadius);
+
+signals:
+    void thumbnailReady();
+
+private:
+    QSize _size;
+    qreal _cornerRadius;
+    QCache<QString, QImage> _images;
+    QSet<QString> _pending;
+};
+
+} // namespace kinlark

@@ -1,0 +1,195 @@
+#include "register_fixture.h"
+
+#include "pages/parent_lookup.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QToolButton>
+
+using namespace kinlark;
+using namespace kinlark::testing;
+
+class TestParentLookups : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> _env;
+    std::unique_ptr<OpenedForm> _opened;
+
+    void open(std::optional<Animal> animal = std::nullopt)
+    {
+        _opened = std::make_unique<OpenedForm>(std::move(animal));
+        flushDatabaseAnswers();
+    }
+    Animal stored(Id id)
+    {
+        return Animal::fromMap(_env->query(QStringLiteral("SELECT * FROM Animals WHERE id = ?"), {id}).at(0));
+    }
+    ParentLookup *lookup(const QString &label) const
+    {
+        for (auto *lookup : _opened->form->findChildren<ParentLookup *>())
+            if (lookup->input()->accessibleName() == label)
+                return lookup;
+        return nullptr;
+    }
+    static QStringList listed(ParentLookup *lookup)
+    {
+        QStringList names;
+        if (!lookup->resultList()->isVisible())
+            return names;
+        for (int row = 0; row < lookup->resultList()->count(); ++row)
+            names << lookup->resultList()->item(row)->text().section(QLatin1Char('\n'), 0, 0);
+        return names;
+    }
+    static QToolButton *trailing(ParentLookup *lookup, const QString &tooltip)
+    {
+        for (auto *button : lookup->findChildren<QToolButton *>())
+            if (button->accessibleName() == tooltip)
+                return button;
+        return nullptr;
+    }
+    void choose(ParentLookup *lookup, const QString &typed, int row)
+    {
+        QTest::keyClicks(lookup->input(), typed);
+        QTRY_VERIFY(lookup->resultList()->isVisible());
+        QListWidget *results = lookup->resultList();
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(row)).center());
+    }
+    void save()
+    {
+        for (auto *button : _opened->form->findChildren<QPushButton *>())
+            if (button->text() == QLatin1String("Save Animal"))
+                button->click();
+        QTRY_VERIFY(_opened->closed);
+    }
+
+private slots:
+    void init() { _env = std::make_unique<TestEnvironment>(); }
+    void cleanup()
+    {
+        _opened.reset();
+        _env.reset();
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("sire, one letter, any case")
+            << QStringLiteral("Sire (Father)") << QStringLiteral("R")
+            << QStringList{"Arno", "Bruno", "Rex 01", "Rex 02", "Rex 03", "Rex 04", "Rex 05", "Rex 06", "Rex 07", "Rex 08"};
+        QTest::newRow("dam") << QStringLiteral("Dam (Mother)") << QStringLiteral("e")
+                             << QStringList{"Bella", "Dora Lee"};
+        QTest::newRow("underscore is any one character") << QStringLiteral("Sire (Father)") << QStringLiteral("Br_n")
+                                                         << QStringList{"Bruno"};
+        QTest::newRow("percent is any run") << QStringLiteral("Dam (Mother)") << QStringLiteral("D%e")
+                                            << QStringList{"Dora Lee"};
+        QTest::newRow("unknown sex is never listed") << QStringLiteral("Sire (Father)") << QStringLiteral("Nobody")
+                                                     << QStringList{};
+    }
+
+    // Each keystroke searches; a lookup lists at most 10 animals of its sex, by name.
+    void search()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        for (int i = 10; i >= 1; --i)
+            insertAnimalRow(*_env, QStringLiteral("Rex %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("m"));
+        insertAnimalRow(*_env, QStringLiteral("Bruno"), QStringLiteral("m"));
+        insertAnimalRow(*_env, QStringLiteral("Arno"), QStringLiteral("m"), QStringLiteral("2021-04-23T00:00:00.000"));
+        insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"));
+        insertAnimalRow(*_env, QStringLiteral("Dora Lee"), QStringLiteral("f"));
+        insertAnimalRow(*_env, QStringLiteral("Nobody"), QStringLiteral("u"));
+        open();
+        ParentLookup *parentLookup = lookup(label);
+        QVERIFY(trailing(parentLookup, QStringLiteral("Search"))->isVisible());
+        QTest::keyClicks(parentLookup->input(), typed);
+        QVERIFY(trailing(parentLookup, QStringLiteral("Clear"))->isVisible());
+        QVERIFY(!trailing(parentLookup, QStringLiteral("Search"))->isVisible());
+        flushDatabaseAnswers();
+        QCOMPARE(listed(parentLookup), expected);
+        QVERIFY(parentLookup->resultList()->height() <= ParentLookup::maximumListHeight);
+        if (typed == QLatin1String("R"))
+            QCOMPARE(parentLookup->resultList()->item(0)->text(), QStringLiteral("Arno\nID: 12 - 04/23/2021"));
+    }
+
+    // Choosing rows sets the parents, shows their names and closes the lists; a save stores them.
+    // Emptying an input, by deleting or by its clear button, closes the list and keeps the choice.
+    void chooseSireAndDamAndSave()
+    {
+        const Id sire = insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"));
+        const Id dam = insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"));
+        const Id child = insertAnimalRow(*_env, QStringLiteral("Pup"), QStringLiteral("u"));
+        open(stored(child));
+
+        ParentLookup *sireLookup = lookup(QStringLiteral("Sire (Father)"));
+        choose(sireLookup, QStringLiteral("re"), 0);
+        QCOMPARE(sireLookup->input()->text(), QStringLiteral("Rex"));
+        QVERIFY(!sireLookup->resultList()->isVisible());
+        QTest::mouseClick(trailing(sireLookup, QStringLiteral("Clear")), Qt::LeftButton);
+        QCOMPARE(sireLookup->input()->text(), QString());
+
+        ParentLookup *damLookup = lookup(QStringLiteral("Dam (Mother)"));
+        choose(damLookup, QStringLiteral("bel"), 0);
+        QCOMPARE(damLookup->input()->text(), QStringLiteral("Bella"));
+        QTest::keyClicks(damLookup->input(), QStringLiteral("x"));
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(damLookup->input(), Qt::Key_Backspace);
+        flushDatabaseAnswers();
+        QVERIFY(!damLookup->resultList()->isVisible());
+
+        save();
+        QCOMPARE(stored(child).sireId, OptionalId(sire));
+        QCOMPARE(stored(child).damId, OptionalId(dam));
+    }
+
+    // The answer to a search that was superseded by emptying the input never opens the list.
+    void emptiedInputShowsNoListEvenWhenAnAnswerComesLate()
+    {
+        insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"));
+        open();
+        ParentLookup *sireLookup = lookup(QStringLiteral("Sire (Father)"));
+        QTest::keyClicks(sireLookup->input(), QStringLiteral("r"));
+        QTest::keyClick(sireLookup->input(), Qt::Key_Backspace);
+        flushDatabaseAnswers();
+        QCOMPARE(listed(sireLookup), QStringList{});
+
+        // And a newer answer is not replaced by an older one.
+        QTest::keyClicks(sireLookup->input(), QStringLiteral("rex"));
+        flushDatabaseAnswers();
+        QCOMPARE(listed(sireLookup), QStringList{"Rex"});
+    }
+
+    void ownAnimalIsListedInItsOwnLookup()
+    {
+        const Id id = insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"));
+        open(stored(id));
+        ParentLookup *sireLookup = lookup(QStringLiteral("Sire (Father)"));
+        choose(sireLookup, QStringLiteral("Rex"), 0);
+        save();
+        QCOMPARE(stored(id).sireId, OptionalId(id));
+    }
+
+    // The parents' names are filled in on opening; a parent whose row is gone leaves its input
+    // empty and its id is written back by a save.
+    void initialParentNames()
+    {
+        const Id sire = insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"));
+        const Id child = insertAnimalRow(*_env, QStringLiteral("Pup"), QStringLiteral("f"), QStringLiteral("2022-01-01"),
+                                         Value(), Value(), sire, 77);
+        open(stored(child));
+        QCOMPARE(lookup(QStringLiteral("Sire (Father)"))->input()->text(), QStringLiteral("Rex"));
+        QCOMPARE(lookup(QStringLiteral("Dam (Mother)"))->input()->text(), QString());
+        QVERIFY(!lookup(QStringLiteral("Sire (Father)"))->resultList()->isVisible());
+        save();
+        QCOMPARE(stored(child).sireId, OptionalId(sire));
+        QCOMPARE(stored(child).damId, OptionalId(77));
+    }
+};
+
+QTEST_MAIN(TestParentLookups)
+#include "test_parent_lookups.moc"
