@@ -32,6 +32,7 @@ BriefMessageHost::BriefMessageHost(QWidget *hostWidget)
     _label->setAccessibleName(QStringLiteral("Message"));
     _label->hide();
     _timer->setSingleShot(true);
+    _timer->setTimerType(Qt::PreciseTimer); // never gone before its time
     connect(_timer, &QTimer::timeout, _label, &QWidget::hide);
     hostWidget->installEventFilter(this);
 }

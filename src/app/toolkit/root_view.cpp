@@ -34,6 +34,10 @@ RootView::RootView(QWidget *parent)
 RootView::~RootView()
 {
     rootViews().removeOne(this);
+    // Before the stack and its pages go: the navigator completes their pushes and must not see a
+    // half-destroyed stack.
+    delete _navigator;
+    _navigator = nullptr;
 }
 
 void RootView::setHome(QWidget *home)
