@@ -5,6 +5,8 @@
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
 
+#include "support/await_task.h"
+
 #include <QCoroFuture>
 #include <QDir>
 
@@ -31,7 +33,7 @@ QString TestEnvironment::databasePath() const
 
 std::shared_ptr<Database> TestEnvironment::database()
 {
-    return QCoro::waitFor(DatabaseHelper::instance().db());
+    return awaitTask(DatabaseHelper::instance().db());
 }
 
 int TestEnvironment::exec(const QString &statement, const Values &arguments)

@@ -4,50 +4,61 @@
 
 namespace kinlark {
 
-WorkerExecutor::WorkerExecutor() : _thread([this] { runLoop(); }) {}
+namespace {
+
+std::exception_ptr stoppedError()
+{
+    return std::make_exception_ptr(DatabaseError(std::string("the database worker has stopped")));
+}
+
+} // namespace
+
+WorkerExecutor::WorkerExecutor() : _thread(runLoop, _queue) {}
 
 WorkerExecutor::~WorkerExecutor()
 {
     {
-        std::lock_guard lock(_mutex);
-        _stopping = true;
+        std::lock_guard lock(_queue->mutex);
+        _queue->stopping = true;
     }
-    _wake.notify_one();
-    _thread.join();
+    _queue->wake.notify_one();
+    // The last user of a connection may let go inside a job, on the worker thread itself.
+    if (_thread.get_id() == std::this_thread::get_id())
+        _thread.detach();
+    else
+        _thread.join();
 }
 
 void WorkerExecutor::post(Job job)
 {
     {
-        std::lock_guard lock(_mutex);
-        if (!_stopping) {
-            _queue.push_back(std::move(job));
-            job = {};
+        std::lock_guard lock(_queue->mutex);
+        if (!_queue->stopping) {
+            _queue->jobs.push_back(std::move(job));
+            _queue->wake.notify_one();
+            return;
         }
     }
-    if (job.abandon) {
-        job.abandon(std::make_exception_ptr(DatabaseError(std::string("the database worker has stopped"))));
-        return;
-    }
-    _wake.notify_one();
+    job.abandon(stoppedError());
 }
 
-void WorkerExecutor::runLoop()
+void WorkerExecutor::runLoop(std::shared_ptr<Queue> queue)
 {
     for (;;) {
         Job job;
         {
-            std::unique_lock lock(_mutex);
-            _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
-            if (_stopping) {
+            std::unique_lock lock(queue->mutex);
+            queue->wake.wait(lock, [&] { return queue->stopping || !queue->jobs.empty(); });
+            if (queue->stopping) {
                 // Every queued request still gets an answer, so no awaiting operation hangs.
-                for (Job &left : _queue)
-                    left.abandon(std::make_exception_ptr(DatabaseError(std::string("the database worker has stopped"))));
-                _queue.clear();
+                std::deque<Job> left = std::move(queue->jobs);
+                lock.unlock();
+                for (Job &abandoned : left)
+                    abandoned.abandon(stoppedError());
                 return;
             }
-            job = std::move(_queue.front());
-            _queue.pop_front();
+            job = std::move(queue->jobs.front());
+            queue->jobs.pop_front();
         }
         job.run();
     }

@@ -76,12 +76,17 @@ protected:
     void post(Job job) override;
 
 private:
-    void runLoop();
+    // Shared with the thread, so that the executor may also be released by a job on its own thread.
+    struct Queue
+    {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<Job> jobs;
+        bool stopping = false;
+    };
+    static void runLoop(std::shared_ptr<Queue> queue);
 
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<Job> _queue;
-    bool _stopping = false;
+    std::shared_ptr<Queue> _queue = std::make_shared<Queue>();
     std::thread _thread;
 };
 
