@@ -1,0 +1,153 @@
+#include "pedigree/pdf_canvas.h"
+
+#include "pedigree/haru_document.h"
+#include "pedigree/pdf_fonts.h"
+
+#include <QBuffer>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace kinlark {
+
+namespace {
+
+// Bezier handle length that approximates a quarter circle.
+constexpr qreal circleHandle = 0.5523;
+// Above this many pixels an image is embedded as JPEG; below it raw RGB is as small.
+constexpr int jpegFromPixels = 64 * 64;
+constexpr int jpegQuality = 85;
+
+HPDF_REAL real(qreal value)
+{
+    return static_cast<HPDF_REAL>(value);
+}
+
+void setStrokeColor(HPDF_Page page, const QColor &color)
+{
+    HPDF_Page_SetRGBStroke(page, real(color.redF()), real(color.greenF()), real(color.blueF()));
+}
+
+void setFillColor(HPDF_Page page, const QColor &color)
+{
+    HPDF_Page_SetRGBFill(page, real(color.redF()), real(color.greenF()), real(color.blueF()));
+}
+
+// The image without transparency, on white as on paper.
+QImage opaqueRgb(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB888);
+    QImage flattened(image.size(), QImage::Format_RGB888);
+    flattened.fill(Qt::white);
+    QPainter painter(&flattened);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flattened;
+}
+
+} // namespace
+
+PdfCanvas::PdfCanvas(HaruDocument &document, const PdfFonts &fonts, HPDF_Page page)
+    : _document(document), _fonts(fonts), _page(page), _pageHeight(HPDF_Page_GetHeight(page))
+{
+}
+
+void PdfCanvas::drawText(QPointF baseline, const QByteArray &text, const PdfTextStyle &style)
+{
+    if (text.isEmpty())
+        return;
+    setFillColor(_page, style.color);
+    HPDF_Page_BeginText(_page);
+    HPDF_Page_SetFontAndSize(_page, _fonts.handle(style.font), real(style.size));
+    HPDF_Page_TextOut(_page, real(baseline.x()), pdfY(baseline.y()), text.constData());
+    HPDF_Page_EndText(_page);
+}
+
+void PdfCanvas::strokeRect(QRectF rect, const QColor &color, qreal lineWidth, qreal radius)
+{
+    if (lineWidth <= 0)
+        return;
+    const qreal half = lineWidth / 2;
+    setStrokeColor(_page, color);
+    HPDF_Page_SetLineWidth(_page, real(lineWidth));
+    addRectPath(rect.adjusted(half, half, -half, -half), std::max<qreal>(0, radius - half));
+    HPDF_Page_Stroke(_page);
+}
+
+void PdfCanvas::fillRect(QRectF rect, const QColor &color, qreal radius)
+{
+    setFillColor(_page, color);
+    addRectPath(rect, radius);
+    HPDF_Page_Fill(_page);
+}
+
+void PdfCanvas::addRectPath(QRectF rect, qreal radius)
+{
+    radius = std::min({radius, rect.width() / 2, rect.height() / 2});
+    if (radius <= 0) {
+        HPDF_Page_Rectangle(_page, real(rect.left()), pdfY(rect.bottom()), real(rect.width()),
+                            real(rect.height()));
+        return;
+    }
+    const qreal handle = radius * (1 - circleHandle);
+    const qreal left = rect.left(), right = rect.right(), top = rect.top(), bottom = rect.bottom();
+    HPDF_Page_MoveTo(_page, real(left + radius), pdfY(top));
+    HPDF_Page_LineTo(_page, real(right - radius), pdfY(top));
+    HPDF_Page_CurveTo(_page, real(right - handle), pdfY(top), real(right), pdfY(top + handle), real(right),
+                      pdfY(top + radius));
+    HPDF_Page_LineTo(_page, real(right), pdfY(bottom - radius));
+    HPDF_Page_CurveTo(_page, real(right), pdfY(bottom - handle), real(right - handle), pdfY(bottom),
+                      real(right - radius), pdfY(bottom));
+    HPDF_Page_LineTo(_page, real(left + radius), pdfY(bottom));
+    HPDF_Page_CurveTo(_page, real(left + handle), pdfY(bottom), real(left), pdfY(bottom - handle), real(left),
+                      pdfY(bottom - radius));
+    HPDF_Page_LineTo(_page, real(left), pdfY(top + radius));
+    HPDF_Page_CurveTo(_page, real(left), pdfY(top + handle), real(left + handle), pdfY(top), real(left + radius),
+                      pdfY(top));
+    HPDF_Page_ClosePath(_page);
+}
+
+void PdfCanvas::drawImage(QRectF rect, const QImage &image)
+{
+    HPDF_Image embedded = embed(image);
+    _document.check("embedding an image");
+    HPDF_Page_DrawImage(_page, embedded, real(rect.left()), pdfY(rect.bottom()), real(rect.width()),
+                        real(rect.height()));
+}
+
+HPDF_Image PdfCanvas::embed(const QImage &image)
+{
+    const QImage rgb = opaqueRgb(image);
+    if (rgb.width() * rgb.height() >= jpegFromPixels) {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        rgb.save(&buffer, "JPEG", jpegQuality);
+        return HPDF_LoadJpegImageFromMem(_document.handle(), reinterpret_cast<const HPDF_BYTE *>(jpeg.constData()),
+                                         static_cast<HPDF_UINT>(jpeg.size()));
+    }
+    // libharu wants tightly packed rows; QImage pads each row to 4 bytes.
+    const qsizetype rowBytes = qsizetype(rgb.width()) * 3;
+    QByteArray pixels(rowBytes * rgb.height(), Qt::Uninitialized);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::copy_n(rgb.constScanLine(y), rowBytes, pixels.data() + y * rowBytes);
+    return HPDF_LoadRawImageFromMem(_document.handle(), reinterpret_cast<const HPDF_BYTE *>(pixels.constData()),
+                                    static_cast<HPDF_UINT>(rgb.width()), static_cast<HPDF_UINT>(rgb.height()),
+                                    HPDF_CS_DEVICE_RGB, 8);
+}
+
+void PdfCanvas::pushClip(QRectF rect)
+{
+    HPDF_Page_GSave(_page);
+    addRectPath(rect, 0);
+    HPDF_Page_Clip(_page);
+    HPDF_Page_EndPath(_page);
+}
+
+void PdfCanvas::popClip()
+{
+    HPDF_Page_GRestore(_page);
+}
+
+} // namespace kinlark

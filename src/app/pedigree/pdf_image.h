@@ -1,0 +1,27 @@
+#pragma once
+
+#include "pedigree/pdf_element.h"
+
+#include <QByteArray>
+#include <QImage>
+
+namespace kinlark {
+
+// An image of a fixed size from the bytes of an image file: it covers its box, centred, with
+// the overflow cut off, and is embedded at print resolution rather than as the original file.
+// Laying it out decodes it and throws PdfError when the bytes are no readable image.
+class PdfImage : public PdfElement
+{
+public:
+    PdfImage(QByteArray bytes, QSizeF size) : _bytes(std::move(bytes)), _fixed(size) {}
+
+    QSizeF layout(const PdfFonts &fonts, QSizeF room) override;
+    void paint(PdfCanvas &canvas, QPointF topLeft) const override;
+
+private:
+    QByteArray _bytes;
+    QSizeF _fixed;
+    QImage _decoded;
+};
+
+} // namespace kinlark
