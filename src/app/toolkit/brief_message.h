@@ -37,6 +37,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class RootView; // re-places the message when the page on top changes
     void placeLabel();
 
     QWidget *_hostWidget;

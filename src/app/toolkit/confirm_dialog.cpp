@@ -35,6 +35,8 @@ QDialog *createConfirmDialog(QWidget *parent, const QString &title, const QStrin
     auto *remove = new QPushButton(QStringLiteral("Delete"), dialog);
     remove->setObjectName(QStringLiteral("deleteButton"));
     remove->setAutoDefault(false);
+    cancel->setFlat(true);
+    remove->setFlat(true);
     remove->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().error.name()));
     cancel->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -27,7 +27,8 @@ DateField::DateField(const QString &label, QWidget *parent)
     _edit->setContextMenuPolicy(Qt::NoContextMenu);
     _edit->installEventFilter(this);
 
-    QToolButton *calendar = _input->addTrailingButton(materialIcon(QStringLiteral("calendar_today")), label);
+    QToolButton *calendar =
+        _input->addTrailingButton(materialIcon(QStringLiteral("calendar_today")), QStringLiteral("Select date"));
     calendar->setFocusPolicy(Qt::NoFocus); // the field itself takes the keyboard
     connect(calendar, &QToolButton::clicked, this, &DateField::clicked);
 

@@ -46,6 +46,7 @@ LabeledInput::LabeledInput(const QString &label, QWidget *input, QWidget *parent
     removeOwnFrame(input);
 
     _field->setObjectName(QStringLiteral("fieldFrame"));
+    _field->setMinimumHeight(48); // the same height with or without icon buttons
     _fieldLayout->setContentsMargins(8, 2, 4, 2);
     _fieldLayout->setSpacing(4);
     _leadingIcon->hide();

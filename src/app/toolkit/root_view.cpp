@@ -28,6 +28,7 @@ RootView::RootView(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_stack);
+    connect(_stack, &QStackedWidget::currentChanged, _briefMessages, [this] { _briefMessages->placeLabel(); });
     rootViews().append(this);
 }
 

@@ -10,6 +10,7 @@ namespace {
 // Placeholders (@role) are replaced by the scheme's colours. Longer names come first so that
 // "@primaryContainer" is not mistaken for "@primary".
 const char *const styleSheetTemplate = R"css(
+QDialog { background: @surfaceContainerHigh; }
 QToolTip { color: @onInverseSurface; background: @inverseSurface; border: none; padding: 4px 8px; }
 
 QPushButton {
@@ -20,6 +21,8 @@ QPushButton:hover { background: @hoverPrimary; }
 QPushButton:pressed { background: @pressedPrimary; }
 QPushButton:focus { border: 2px solid @primary; padding: 7px 19px; }
 QPushButton:disabled { color: @disabledText; border-color: @disabledOutline; }
+QPushButton:flat { border: none; padding: 8px 12px; }
+QPushButton:flat:focus { border: 2px solid @primary; padding: 6px 10px; }
 QPushButton[filled="true"] { color: @onPrimary; background: @primary; border: none; }
 QPushButton[filled="true"]:hover { background: @hoverOnPrimary; }
 QPushButton[filled="true"]:focus { border: 2px solid @onPrimaryContainer; }
@@ -63,6 +66,17 @@ QFrame#fieldFrame[error="true"] { border: 2px solid @error; }
 QFrame#fieldFrame QLineEdit, QFrame#fieldFrame QPlainTextEdit, QFrame#fieldFrame QTextEdit {
     border: none; background: transparent; padding: 6px 2px;
 }
+QFrame#fieldFrame QComboBox { border: none; background: transparent; padding: 6px 2px; color: @onSurface; }
+QFrame#fieldFrame QComboBox::drop-down { border: none; width: 28px; }
+QFrame#fieldFrame QComboBox::down-arrow { image: url(:/icons/arrow_drop_down.svg); width: 24px; height: 24px; }
+QFrame#fieldFrame QComboBox:disabled { color: @disabledText; }
+
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: @surface; }
+QCalendarWidget QToolButton { color: @onSurface; background: transparent; border: none; border-radius: 16px; padding: 4px 8px; font-weight: bold; }
+QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
+QCalendarWidget QToolButton:hover { background: @hoverOnSurface; }
+QCalendarWidget QAbstractItemView { selection-background-color: @primary; selection-color: @onPrimary; }
+
 QLabel#fieldLabel { color: @onSurfaceVariant; }
 QLabel#fieldError { color: @error; }
 )css";
@@ -99,6 +113,7 @@ QString themeStyleSheet(const ThemeColors &c)
         {QStringLiteral("@onInverseSurface"), c.onInverseSurface.name()},
         {QStringLiteral("@inverseSurface"), c.inverseSurface.name()},
         {QStringLiteral("@surfaceContainerLowest"), c.surfaceContainerLowest.name()},
+        {QStringLiteral("@surfaceContainerHigh"), c.surfaceContainerHigh.name()},
         {QStringLiteral("@surfaceContainer"), c.surfaceContainer.name()},
         {QStringLiteral("@onSurfaceVariant"), c.onSurfaceVariant.name()},
         {QStringLiteral("@onSurface"), c.onSurface.name()},
