@@ -1,5 +1,10 @@
 # The two commands: `make run` and `make test`. Everything else is a detail behind them.
 JOBS ?= 2
+
+# The compiler cache (when installed) is shared between clones and build folders.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 CTEST_FLAGS ?= --output-on-failure -j$(JOBS)
 
 .PHONY: run test test-asan bench deps build clean
