@@ -171,7 +171,7 @@ private slots:
         insertAnimalRow(*_env, QStringLiteral("Becky"), QStringLiteral("f"));
         insertAnimalRow(*_env, QStringLiteral("Max"), QStringLiteral("m"));
         navigator->pop(form);
-        QTRY_COMPARE(shownNames(), (QStringList{"Rex", "Becky", "Bella"}));
+        QTRY_COMPARE(shownNames(), (QStringList{"Rex", "Bella", "Becky"}));
         QCOMPARE(search()->text(), QStringLiteral("e"));
 
         auto *addButton = _screen->findChild<QToolButton *>(QStringLiteral("addAnimalButton"));
