@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCoroFuture>
 #include <QCoroTask>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -35,9 +36,18 @@ inline Id insertAnimalRow(TestEnvironment &env, const QString &name, const QStri
 
 // Returns once every answer of the data store to requests issued so far has been handed to its
 // waiting screen: the worker answers in order and the answers reach the event loop in order.
+inline QCoro::Task<Rows> selectOne()
+{
+    auto connecting = DatabaseHelper::instance().db();
+    auto database = co_await connecting;
+    auto querying = database->rawQuery(QStringLiteral("SELECT 1"));
+    co_return co_await querying;
+}
 inline void flushDatabaseAnswers()
 {
-    QCoro::waitFor(DatabaseHelper::instance().queryAllRecords(QStringLiteral("Breeds")));
+    QCoro::waitFor(selectOne());
+    // When that answer was ready before it was awaited, the earlier answers may still wait in the queue.
+    QCoreApplication::processEvents();
 }
 
 // A shown window with a home screen, its navigator and a spy on its brief messages.

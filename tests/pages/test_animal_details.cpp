@@ -298,6 +298,7 @@ private slots:
             QTest::mouseClick(back, Qt::LeftButton);
         } else {
             _opened->window.root->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(_opened->window.root.get()));
             nameInput()->setFocus();
             QTest::keyClick(nameInput(), Qt::Key_Escape);
         }

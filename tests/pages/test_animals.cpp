@@ -234,16 +234,14 @@ private slots:
         openScreen();
         QTRY_COMPARE(shownNames(), QStringList{"Bella"});
 
-        auto *delegate = static_cast<AnimalRowDelegate *>(list()->itemDelegate());
-        QSignalSpy thumbnailsMade(delegate->thumbnails(), &ThumbnailCache::thumbnailReady);
+        ThumbnailCache *thumbnails = static_cast<AnimalRowDelegate *>(list()->itemDelegate())->thumbnails();
         const QColor background = list()->viewport()->palette().color(QPalette::Base);
         if (shown) {
             QTRY_COMPARE(firstThumbnailColour(), QColor(Qt::red));
         } else {
             firstThumbnailColour();
             // A file that exists is decoded (and fails) before the row is drawn again.
-            if (kind == QLatin1String("text"))
-                QTRY_COMPARE(thumbnailsMade.count(), 1);
+            QTRY_VERIFY(!thumbnails->isMaking());
             QCOMPARE(firstThumbnailColour(), background);
         }
     }

@@ -41,6 +41,16 @@ struct SexChoice
 };
 constexpr SexChoice sexChoices[] = {{"u", "Unknown"}, {"m", "Male"}, {"f", "Female"}};
 
+// A radio choice that answers clicks anywhere in its part of the row, not only on its circle and text.
+class WideRadioButton : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &position) const override { return rect().contains(position); }
+};
+
 } // namespace
 
 AnimalDetails::AnimalDetails(std::optional<Animal> animal, QWidget *parent)
@@ -156,7 +166,7 @@ QWidget *AnimalDetails::_buildSexGroup()
     auto *row = new QHBoxLayout(group);
     _sexChoices = new QButtonGroup(group);
     for (const SexChoice &choice : sexChoices) {
-        auto *button = new QRadioButton(QString::fromLatin1(choice.label), group);
+        auto *button = new WideRadioButton(QString::fromLatin1(choice.label), group);
         const QString code = QString::fromLatin1(choice.code);
         button->setChecked(_selectedSex == code);
         _sexChoices->addButton(button);

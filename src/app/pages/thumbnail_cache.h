@@ -22,6 +22,9 @@ public:
     // thumbnailReady() follows) or when the file is not a readable image.
     QImage thumbnail(const QString &path, qreal devicePixelRatio);
 
+    // Whether a thumbnail is still being made.
+    bool isMaking() const { return !_pending.isEmpty(); }
+
     // Decodes the centre square of the image at `path` at the scale needed for `pixelSize`.
     static QImage makeThumbnail(const QString &path, QSize pixelSize, qreal cornerRadius);
 
