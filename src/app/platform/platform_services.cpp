@@ -2,6 +2,7 @@
 
 #include "database/database_error.h"
 #include "database/database_factory.h"
+#include "platform/desktop_file_opener.h"
 #include "platform/standard_documents_folder.h"
 
 namespace kinlark {
@@ -22,6 +23,14 @@ PlatformServices &PlatformServices::instance()
 {
     static PlatformServices services;
     return services;
+}
+
+void PlatformServices::initialize()
+{
+    if (!_documentsFolder)
+        _documentsFolder = std::make_shared<StandardDocumentsFolder>();
+    if (!_fileOpener)
+        _fileOpener = std::make_shared<DesktopFileOpener>();
 }
 
 DocumentsFolder &PlatformServices::documentsFolder()

@@ -66,6 +66,10 @@ class PlatformServices
 public:
     static PlatformServices &instance();
 
+    // Registers the operating system's own services that nothing has registered yet (the
+    // documents folder, the file opener). Calling it again changes nothing.
+    void initialize();
+
     DocumentsFolder &documentsFolder();
     ImageChooser &imageChooser();
     FileSelector &fileSelector();

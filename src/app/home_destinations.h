@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace kinlark {
+
+// One destination of the home screen's navigation bar and how its screen is built.
+struct HomeDestination
+{
+    QString icon;
+    QString label;
+    QWidget *(*createScreen)();
+};
+
+// Animals, Breeds and Settings, in the navigation bar's order.
+const std::vector<HomeDestination> &homeDestinations();
+
+} // namespace kinlark

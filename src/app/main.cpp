@@ -1,0 +1,64 @@
+#include "main.h"
+
+#include "database/database_error.h"
+#include "database/database_factory.h"
+#include "database/database_helper.h"
+#include "my_app.h"
+#include "platform/platform_services.h"
+#include "startup_failure_view.h"
+#include "toolkit/root_view.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QPointer>
+
+namespace kinlark {
+
+namespace {
+
+// The database file's full path for the failure message; its bare name when even the
+// documents folder cannot be found.
+QCoro::Task<QString> databasePathForMessage()
+{
+    try {
+        auto lookup = PlatformServices::instance().documentsFolder().path();
+        const QString folder = co_await lookup;
+        co_return QDir(folder).filePath(DatabaseHelper::fileName);
+    } catch (...) {
+        co_return DatabaseHelper::fileName;
+    }
+}
+
+} // namespace
+
+QCoro::Task<> main()
+{
+    QPointer<RootView> rootView(RootView::current());
+    auto &services = PlatformServices::instance();
+    services.initialize();
+    services.setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+
+    QString failure;
+    try {
+        auto opening = DatabaseHelper::instance().initDb();
+        co_await opening;
+    } catch (const std::exception &error) {
+        failure = errorText(error);
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    if (!rootView)
+        co_return;
+    if (failure.isEmpty()) {
+        rootView->setHome(new MyApp);
+        co_return;
+    }
+
+    auto naming = databasePathForMessage();
+    const QString path = co_await naming;
+    if (!rootView)
+        co_return;
+    rootView->setHome(new StartupFailureView(StartupFailureView::messageFor(path, failure)));
+}
+
+} // namespace kinlark

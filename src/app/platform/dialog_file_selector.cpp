@@ -1,0 +1,32 @@
+#include "platform/dialog_file_selector.h"
+
+#include "platform/file_dialog_answer.h"
+#include "platform/plugin_registry.h"
+
+#include <QFileDialog>
+
+namespace kinlark {
+
+QString fileNameFilter(const QString &typeLabel, const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns.append(QStringLiteral("*.") + extension);
+    return QStringLiteral("%1 (%2)").arg(typeLabel, patterns.join(QLatin1Char(' ')));
+}
+
+QFuture<std::optional<QString>> DialogFileSelector::openFile(QString typeLabel, QStringList extensions)
+{
+    auto *dialog = new QFileDialog(_view, QStringLiteral("Open File"));
+    dialog->setNameFilter(fileNameFilter(typeLabel, extensions));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    return openFileDialog(dialog);
+}
+
+void registerFileSelectorPlugin(PluginRegistrar &registrar)
+{
+    registrar.services().setFileSelector(std::make_shared<DialogFileSelector>(registrar.view()));
+}
+
+} // namespace kinlark

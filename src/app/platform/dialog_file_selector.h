@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/platform_services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace kinlark {
+
+class PluginRegistrar;
+
+// The desktop's open-file dialog for one existing file of the given types.
+class DialogFileSelector final : public FileSelector
+{
+public:
+    explicit DialogFileSelector(QWidget *view = nullptr) : _view(view) {}
+
+    QFuture<std::optional<QString>> openFile(QString typeLabel, QStringList extensions) override;
+
+private:
+    QPointer<QWidget> _view;
+};
+
+// "Images (*.bmp *.png)" for the label "Images" and the extensions bmp, png.
+QString fileNameFilter(const QString &typeLabel, const QStringList &extensions);
+
+// The file selector plug-in: registers a DialogFileSelector.
+void registerFileSelectorPlugin(PluginRegistrar &registrar);
+
+} // namespace kinlark

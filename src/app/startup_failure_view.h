@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+namespace kinlark {
+
+// What the window shows when the database cannot be opened at start-up: one message naming the
+// file and the cause. Nothing else can be done from here, so it offers nothing else.
+class StartupFailureView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StartupFailureView(const QString &message, QWidget *parent = nullptr);
+
+    QString message() const;
+
+    // Kinlark could not open its database "<databasePath>": <cause>
+    static QString messageFor(const QString &databasePath, const QString &cause);
+
+private:
+    QLabel *_message;
+};
+
+} // namespace kinlark
