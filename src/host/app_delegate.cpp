@@ -1,11 +1,21 @@
 #include "app_delegate.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+
+// The host's resources are linked from a static library: they must be named to be kept.
+static void initHostResources()
+{
+    Q_INIT_RESOURCE(kinlark);
+}
 
 namespace kinlark {
 
 AppDelegate::AppDelegate(QGuiApplication &application)
 {
+    initHostResources();
+    QGuiApplication::setDesktopFileName(QStringLiteral("kinlark"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/host/kinlark.svg")));
     application.setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
 }
 

@@ -6,7 +6,8 @@ class QGuiApplication;
 
 namespace kinlark {
 
-// The application's answers to the desktop about its life: it ends when its last window closes.
+// How the application presents itself to the desktop (its icon and desktop entry) and when it
+// ends: when its last window closes.
 class AppDelegate : public QObject
 {
     Q_OBJECT

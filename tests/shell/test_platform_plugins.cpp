@@ -156,7 +156,7 @@ void TestPlatformPlugins::fileDialogAnswersWithTheChosenFile()
     QVERIFY(dialog->isVisible());
     QVERIFY(!answer.isFinished());
     dialog->selectFile(chosen);
-    dialog->accept();
+    static_cast<QDialog *>(dialog)->accept();
 
     QVERIFY(finishes(answer));
     QCOMPARE(answer.result(), std::optional<QString>(chosen));
