@@ -1,5 +1,6 @@
 #include "home_destinations.h"
 
+#include "pages/animals.h"
 #include "toolkit/page.h"
 
 namespace kinlark {
@@ -14,7 +15,7 @@ QWidget *placeholder(const QString &title)
     return page;
 }
 
-QWidget *createAnimals() { return placeholder(QStringLiteral("Animals")); }
+QWidget *createAnimals() { return new Animals; }
 QWidget *createBreedsPage() { return placeholder(QStringLiteral("Breeds")); }
 QWidget *createSettingsPage() { return placeholder(QStringLiteral("Breeder Settings")); }
 

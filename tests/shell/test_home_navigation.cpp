@@ -18,7 +18,7 @@
 using namespace kinlark;
 using namespace kinlark::testing;
 
-// The home screen inside a root view, over a fresh database.
+// The home screen inside a root view, over a fresh database; and how the language is chosen.
 class TestHomeNavigation : public QObject
 {
     Q_OBJECT
@@ -49,10 +49,7 @@ private:
 
 void TestHomeNavigation::init()
 {
-    _env = std::make_unique<TestEnvironment>();
     _platform = std::make_unique<FakePlatform>();
-    _rootView = std::make_unique<RootView>();
-    _rootView->resize(800, 600);
 }
 
 void TestHomeNavigation::cleanup()
@@ -65,6 +62,9 @@ void TestHomeNavigation::cleanup()
 
 MyApp *TestHomeNavigation::startApp()
 {
+    _env = std::make_unique<TestEnvironment>();
+    _rootView = std::make_unique<RootView>();
+    _rootView->resize(800, 600);
     _app = new MyApp;
     _rootView->setHome(_app);
     _rootView->show();
