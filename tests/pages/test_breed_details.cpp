@@ -42,7 +42,7 @@ private slots:
     void unreadableFieldIsReported();
 
 private:
-    BreedDetails *showForm(std::optional<Breed> breed = std::nullopt);
+    void showForm(std::optional<Breed> breed = std::nullopt);
     Breed storedBreed(const QString &name);
     Id insert(const QString &sql, const Values &arguments);
     Rows query(const QString &sql, const Values &arguments = {}) { return _env->query(sql, arguments); }
@@ -74,7 +74,7 @@ void TestBreedDetails::cleanup()
     _env.reset();
 }
 
-BreedDetails *TestBreedDetails::showForm(std::optional<Breed> breed)
+void TestBreedDetails::showForm(std::optional<Breed> breed)
 {
     _root = std::make_unique<RootView>();
     _form = new BreedDetails(std::move(breed));
@@ -84,7 +84,6 @@ BreedDetails *TestBreedDetails::showForm(std::optional<Breed> breed)
     _messages = std::make_unique<MessageLog>(_form);
     if (_form->breedId())
         QTRY_VERIFY(!_form->isLoadingFields());
-    return _form;
 }
 
 Id TestBreedDetails::insert(const QString &sql, const Values &arguments)

@@ -8,6 +8,7 @@
 #include "toolkit/root_view.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
