@@ -77,11 +77,11 @@ void TestBreedDetails::cleanup()
 void TestBreedDetails::showForm(std::optional<Breed> breed)
 {
     _root = std::make_unique<RootView>();
+    _messages = std::make_unique<MessageLog>(_root.get());
     _form = new BreedDetails(std::move(breed));
     _root->setHome(_form);
     _root->resize(480, 800);
     _root->show();
-    _messages = std::make_unique<MessageLog>(_form);
     if (_form->breedId())
         QTRY_VERIFY(!_form->isLoadingFields());
 }
@@ -148,7 +148,7 @@ void TestBreedDetails::addField(const QString &name, const QString &type, const 
     fillFieldDialog(dialog, name, type, options, include);
     QTest::mouseClick(findButton(dialog, QStringLiteral("Save")), Qt::LeftButton);
     QTRY_VERIFY(!visibleDialog(QStringLiteral("customFieldDialog")));
-    QTRY_VERIFY(card(name));
+    QTRY_VERIFY(card(name.trimmed()));
 }
 
 RecordRow *TestBreedDetails::card(const QString &name) const
@@ -364,7 +364,8 @@ void TestBreedDetails::displayOrderIsCountOfFieldsAndKeptOnEdit()
 
     QTest::mouseClick(findByAccessibleName<QToolButton>(card(QStringLiteral("B")), QStringLiteral("Delete Field")),
                       Qt::LeftButton);
-    QTRY_VERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Delete")));
+    QTRY_VERIFY(visibleDialog(QStringLiteral("confirmDialog")));
+    QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Delete")));
     QTRY_VERIFY(!card(QStringLiteral("B")));
     addField(QStringLiteral("D"), QStringLiteral("Text"));
     QCOMPARE(orders(), (QStringList{"A0", "C2", "D2"}));
@@ -445,7 +446,8 @@ void TestBreedDetails::failedFieldDeletionIsReported()
     showForm(breed);
     QTest::mouseClick(findByAccessibleName<QToolButton>(card(QStringLiteral("Colour")), QStringLiteral("Delete Field")),
                       Qt::LeftButton);
-    QTRY_VERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Delete")));
+    QTRY_VERIFY(visibleDialog(QStringLiteral("confirmDialog")));
+    QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Delete")));
     QTRY_COMPARE(_messages->texts(), QStringList{QStringLiteral("Error deleting field: injected")});
     QVERIFY(card(QStringLiteral("Colour")));
     QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFields"))[0].value(u"n"), Value(std::int64_t(1)));

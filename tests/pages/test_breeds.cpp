@@ -74,11 +74,11 @@ void TestBreeds::cleanup()
 void TestBreeds::showPage()
 {
     _root = std::make_unique<RootView>();
+    _messages = std::make_unique<MessageLog>(_root.get());
     _page = new BreedsPage;
     _root->setHome(_page);
     _root->resize(480, 720);
     _root->show();
-    _messages = std::make_unique<MessageLog>(_page);
     QTRY_VERIFY(!_page->isLoading());
 }
 

@@ -58,10 +58,13 @@ BreedDetails::BreedDetails(std::optional<Breed> breed, QWidget *parent) : Page(p
         _nameInput->setText(breed->name);
         _descriptionInput->setPlainText(breed->description.value_or(QString()));
     }
+    _isLoadingFields = _breedId.has_value();
     _showMode();
     _showFieldsState();
+    // Started from the event loop, once the opener has placed the form in its window, so that an
+    // early answer (or error message) finds the form where it will be shown.
     if (_breedId)
-        _loadCustomFields();
+        QMetaObject::invokeMethod(this, [this] { _loadCustomFields(); }, Qt::QueuedConnection);
 }
 
 QWidget *BreedDetails::_buildBreedSection()

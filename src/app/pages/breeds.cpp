@@ -107,7 +107,9 @@ BreedsPage::BreedsPage(QWidget *parent)
     connect(addButton, &QToolButton::clicked, this, [this] { _openBreedDetails(std::nullopt); });
 
     _showState();
-    _fetchBreeds();
+    // Started from the event loop, once the home screen has placed the list in its window, so that an
+    // early answer (or error message) finds the list where it will be shown.
+    QMetaObject::invokeMethod(this, [this] { _fetchBreeds(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> BreedsPage::_fetchBreeds()
