@@ -211,6 +211,8 @@ void AnimalDetails::_onBreedChosen(int index)
 
 QCoro::Task<> AnimalDetails::_changeBreed(OptionalId breedId)
 {
+    if (!_beginBreedChange(breedId))
+        co_return;
     _selectedBreedId = breedId;
     auto loading = _loadCustomFields();
     co_await loading;
@@ -325,7 +327,8 @@ QCoro::Task<> AnimalDetails::_saveAnimal()
             if (!self)
                 co_return;
         }
-        if (_animalId && _selectedBreedId) {
+        // After a change of breed the old breed's values are deleted even when the new choice is "No Breed".
+        if (_animalId && (_selectedBreedId || _breedChanged())) {
             auto savingValues = _saveCustomFieldValues(*_animalId);
             co_await savingValues;
             if (!self)

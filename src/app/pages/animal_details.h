@@ -6,6 +6,7 @@
 #include "toolkit/page.h"
 
 #include <QCoroTask>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -64,6 +65,14 @@ private:
     QWidget *_buildCustomFieldInput(const CustomField &field);
     // Throws on failure; _saveAnimal reports it.
     QCoro::Task<> _saveCustomFieldValues(Id animalId);
+    // Rebuilds the "Breed Details" section from _customFields and _customFieldInputs.
+    void _showCustomFieldInputs();
+    QCoro::Task<> _selectCustomFieldDate(Id fieldId, QPointer<DateField> input);
+    // False when `breedId` is the breed already chosen. Otherwise empties the custom field inputs and
+    // remembers the breed the stored values belong to; nothing is deleted before the next save.
+    bool _beginBreedChange(OptionalId breedId);
+    // Whether the chosen breed differs from the one whose values are stored.
+    bool _breedChanged() const;
 
     // --- sire and dam lookups (animal_details_parents.cpp) ---
     QCoro::Task<> _loadInitialParentNames();
@@ -134,6 +143,13 @@ private:
     QWidget *_breedDetailsSlot = nullptr;
     QVBoxLayout *_breedDetailsSlotLayout = nullptr;
     bool _saving = false;
+
+    // Custom field values: each load takes the next number and applies its answer only while it is
+    // still the latest, so the breed chosen last wins. _breedOfStoredValues holds the breed the
+    // stored values belong to while another one is chosen (set by the first change, cleared by the
+    // save that deletes those values or by choosing that breed again).
+    int _customFieldsGeneration = 0;
+    std::optional<OptionalId> _breedOfStoredValues;
 };
 
 } // namespace kinlark
