@@ -47,7 +47,7 @@ int PdfReader::pageCount() const
 
 QSizeF PdfReader::pageSize(int page) const
 {
-    const std::unique_ptr<poppler::page> loaded(_document->create_page(page));
+    const std::unique_ptr<poppler::page> loaded(_document ? _document->create_page(page) : nullptr);
     if (!loaded)
         return {};
     const poppler::rectf rect = loaded->page_rect(poppler::media_box);
@@ -57,7 +57,7 @@ QSizeF PdfReader::pageSize(int page) const
 QList<PdfWord> PdfReader::words(int page) const
 {
     QList<PdfWord> result;
-    const std::unique_ptr<poppler::page> loaded(_document->create_page(page));
+    const std::unique_ptr<poppler::page> loaded(_document ? _document->create_page(page) : nullptr);
     if (!loaded)
         return result;
     for (const poppler::text_box &box : loaded->text_list(poppler::page::text_list_include_font)) {
@@ -89,6 +89,8 @@ QString PdfReader::text(int page) const
 QList<PdfFontEntry> PdfReader::fonts() const
 {
     QList<PdfFontEntry> result;
+    if (!_document)
+        return result;
     for (const poppler::font_info &font : _document->fonts())
         result.append(PdfFontEntry{QString::fromStdString(font.name()), font.is_embedded()});
     return result;
@@ -97,6 +99,8 @@ QList<PdfFontEntry> PdfReader::fonts() const
 QStringList PdfReader::infoKeys() const
 {
     QStringList keys;
+    if (!_document)
+        return keys;
     for (const std::string &key : _document->info_keys())
         keys.append(QString::fromStdString(key));
     return keys;
@@ -104,7 +108,7 @@ QStringList PdfReader::infoKeys() const
 
 QImage PdfReader::render(int page, qreal dpi) const
 {
-    const std::unique_ptr<poppler::page> loaded(_document->create_page(page));
+    const std::unique_ptr<poppler::page> loaded(_document ? _document->create_page(page) : nullptr);
     if (!loaded)
         return {};
     poppler::page_renderer renderer;

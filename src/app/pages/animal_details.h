@@ -2,6 +2,7 @@
 
 #include "database/models/animal.h"
 #include "database/models/breed.h"
+#include "database/models/breeder_settings.h"
 #include "database/models/custom_field.h"
 #include "toolkit/page.h"
 
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,6 +29,7 @@ class DateField;
 class ImageChooser;
 class LabeledInput;
 class ParentLookup;
+class PdfElement;
 
 // The form on which one animal is created or edited. Its member definitions are split by piece:
 // animal_details.cpp (core fields, breed, save), animal_details_parents.cpp (sire and dam lookups),
@@ -95,10 +98,25 @@ private:
     // The copy's full path, or none after a failure (already reported).
     QCoro::Task<std::optional<QString>> _saveImageToAppStorage(QString sourcePath);
 
-    // --- pedigree (animal_details_pedigree.cpp) ---
+    // --- pedigree (animal_details_pedigree.cpp; the chart in animal_details_pedigree_chart.cpp) ---
     QCoro::Task<> _showPedigreeOptions();
     QCoro::Task<> _generatePedigree();
     QCoro::Task<> _openPedigree();
+    QCoro::Task<Rows> _readPedigreeFieldRows(Rows pedigree);
+    QCoro::Task<std::optional<BreederSettings>> _readBreederSettings();
+    // The page's content: the chart with the title block over its top-left corner.
+    std::unique_ptr<PdfElement> _buildPedigreePage(const Rows &pedigree, const Rows &fields,
+                                                   const std::optional<BreederSettings> &settings) const;
+    std::unique_ptr<PdfElement> _buildTitleBlock(const std::optional<BreederSettings> &settings) const;
+    std::unique_ptr<PdfElement> _buildPedigreeChart(const Rows &pedigree, const Rows &fields) const;
+    std::unique_ptr<PdfElement> _buildAnimalCard(const Row &animal, const Rows &fields) const;
+    std::unique_ptr<PdfElement> _buildEmptyCard() const;
+    std::unique_ptr<PdfElement> _buildParentSection(const Row &animal, const QString &key, const Rows &pedigree,
+                                                    const Rows &fields) const;
+    std::unique_ptr<PdfElement> _buildGrandparentsSection(const Row &animal, const QString &key,
+                                                          const Rows &pedigree, const Rows &fields) const;
+    std::unique_ptr<PdfElement> _buildGreatGrandparentsSection(const Row &animal, const QString &key,
+                                                               const Rows &pedigree, const Rows &fields) const;
 
     // The animal's state as edited on the form.
     OptionalId _animalId;

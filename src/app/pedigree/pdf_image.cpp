@@ -1,12 +1,28 @@
 #include "pedigree/pdf_image.h"
 
 #include "pedigree/pdf_canvas.h"
+#include "pedigree/pdf_error.h"
 #include "pedigree/print_image.h"
+
+#include <QFile>
 
 namespace kinlark {
 
+std::unique_ptr<PdfImage> PdfImage::fromFile(const QString &path, QSizeF size)
+{
+    auto image = std::make_unique<PdfImage>(QByteArray(), size);
+    image->_path = path;
+    return image;
+}
+
 QSizeF PdfImage::layout(const PdfFonts &, QSizeF)
 {
+    if (!_path.isEmpty() && _bytes.isEmpty()) {
+        QFile file(_path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw PdfError(QStringLiteral("Cannot read image file %1: %2").arg(_path, file.errorString()));
+        _bytes = file.readAll();
+    }
     if (_decoded.isNull())
         _decoded = decodeForPrint(_bytes, _fixed);
     return remember(_fixed);

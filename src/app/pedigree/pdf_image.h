@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
+
+#include <memory>
 
 namespace kinlark {
 
@@ -14,11 +17,16 @@ class PdfImage : public PdfElement
 {
 public:
     PdfImage(QByteArray bytes, QSizeF size) : _bytes(std::move(bytes)), _fixed(size) {}
+    // The image of a file whose bytes are read when it is laid out (throws PdfError when the
+    // file cannot be read), so that a document with many photos can be built without waiting
+    // for the disk and laid out on another thread.
+    static std::unique_ptr<PdfImage> fromFile(const QString &path, QSizeF size);
 
     QSizeF layout(const PdfFonts &fonts, QSizeF room) override;
     void paint(PdfCanvas &canvas, QPointF topLeft) const override;
 
 private:
+    QString _path;
     QByteArray _bytes;
     QSizeF _fixed;
     QImage _decoded;

@@ -1,0 +1,314 @@
+#include "pedigree_fixture.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+
+using namespace kinlark;
+using namespace kinlark::testing;
+
+namespace {
+
+// Card tops in the content area: the subject's card centred; in columns 2 to 4 the upper block,
+// the 8-point spacer and the lower block spread evenly over 548 points. Every card here is 56
+// points high (inset 8 + photo 40 + inset 8), so a card's name starts 20.14 points below its
+// top (its two text lines of 9 and 8 points, 15.725 high, centred beside the photo).
+constexpr qreal nameOffset = 8 + (40 - 15.725) / 2;
+
+const QList<QPair<QString, qreal>> expectedCardTops = {
+    {QStringLiteral("Subject"), 246},
+    {QStringLiteral("Sire"), 107},
+    {QStringLiteral("Dam"), 385},
+    {QStringLiteral("SireSire"), 75},
+    {QStringLiteral("SireDam"), 139},
+    {QStringLiteral("DamSire"), 353},
+    {QStringLiteral("DamDam"), 417},
+    {QStringLiteral("SireSireSire"), 13},
+    {QStringLiteral("SireSireDam"), 77},
+    {QStringLiteral("SireDamSire"), 137},
+    {QStringLiteral("SireDamDam"), 201},
+    {QStringLiteral("DamSireSire"), 291},
+    {QStringLiteral("DamSireDam"), 355},
+    {QStringLiteral("DamDamSire"), 415},
+    {QStringLiteral("DamDamDam"), 479},
+};
+
+// The tops of the empty cards' "Unknown" words in one column, from the top.
+QList<qreal> unknownTops(const PdfReader &reader, int column)
+{
+    QList<qreal> tops;
+    for (const PdfWord &word : reader.wordsNamed(QStringLiteral("Unknown")))
+        if (columnOf(word) == column && word.fontSize == 10)
+            tops.append(word.box.top());
+    std::sort(tops.begin(), tops.end());
+    return tops;
+}
+
+QList<qreal> gaps(const QList<qreal> &tops)
+{
+    QList<qreal> result;
+    for (qsizetype index = 1; index < tops.size(); ++index)
+        result.append(qRound((tops[index] - tops[index - 1]) * 100) / 100.0);
+    return result;
+}
+
+void verifyPdfFile(const QString &path)
+{
+    const QString problems = qpdfCheckProblems(path);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+} // namespace
+
+class TestPedigreeChart : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> _env;
+    std::unique_ptr<PedigreeDriver> _driver;
+
+    PdfReader generateFor(Id animalId)
+    {
+        _driver = std::make_unique<PedigreeDriver>(*_env, animalId);
+        _driver->generate();
+        const QString message = _driver->lastMessage();
+        if (!message.startsWith(QLatin1String("Pedigree saved to: ")))
+            qWarning() << message;
+        const QString path = message.mid(QStringLiteral("Pedigree saved to: ").size());
+        verifyPdfFile(path);
+        return PdfReader::fromFile(path);
+    }
+
+private slots:
+    void init() { _env = std::make_unique<TestEnvironment>(); }
+    void cleanup()
+    {
+        _driver.reset();
+        _env.reset();
+    }
+
+    void fullTreeFillsFourColumnsOnALandscapeLetterPage()
+    {
+        const PdfReader reader = generateFor(addFullTree(*_env));
+        QVERIFY(reader.isValid());
+        QCOMPARE(reader.pageCount(), 1);
+        QCOMPARE(reader.pageSize(), QSizeF(792, 612));
+        QVERIFY(reader.infoKeys().isEmpty());
+        for (const PdfFontEntry &font : reader.fonts()) {
+            QVERIFY2(font.name == QLatin1String("Helvetica") || font.name == QLatin1String("Helvetica-Bold"),
+                     qPrintable(font.name));
+            QVERIFY(!font.embedded);
+        }
+
+        for (const auto &[name, cardTop] : expectedCardTops) {
+            // The title repeats the subject's name; the card's copy is the one in column 1.
+            QList<PdfWord> words = reader.wordsNamed(name);
+            words.removeIf([](const PdfWord &word) { return word.fontSize != 9; });
+            QCOMPARE(words.size(), 1);
+            const int column = name == QLatin1String("Subject") ? 0 : int(name.count(QRegularExpression(QStringLiteral("Sire|Dam"))));
+            QCOMPARE(columnOf(words.first()), column);
+            QCOMPARE(words.first().fontName, QStringLiteral("Helvetica-Bold"));
+            QVERIFY2(qAbs(words.first().box.top() - (32 + cardTop + nameOffset)) < 0.6,
+                     qPrintable(QStringLiteral("%1 at %2").arg(name).arg(words.first().box.top())));
+        }
+        // The second card line: date of birth and sex word in Helvetica 8.
+        const QList<PdfWord> dates = reader.wordsNamed(QStringLiteral("03/15/2020"));
+        QCOMPARE(dates.size(), 15);
+        QCOMPARE(dates.first().fontSize, 8.0);
+        QCOMPARE(reader.wordsNamed(QStringLiteral("Male")).size(), 8);
+        QCOMPARE(reader.wordsNamed(QStringLiteral("Female")).size(), 7);
+        QVERIFY(unknownTops(reader, 3).isEmpty());
+    }
+
+    void missingAncestorsShowEmptyCards_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QList<int>>("unknownPerColumn");
+        QTest::addColumn<QList<qreal>>("greatGrandparentGaps");
+        // 60 = card 56 + 4 between cards of a side without parent; 64 = 56 + 8 within a pair.
+        // Between the sides: the last card, the even spaces around the 8-point spacer.
+        QTest::newRow("no parents") << "lone" << QList<int>{0, 2, 4, 8}
+                                    << QList<qreal>{60, 60, 60, 56 + 17 + 8 + 17, 60, 60, 60};
+        QTest::newRow("sire id of no stored animal") << "dangling" << QList<int>{0, 2, 4, 8}
+                                                     << QList<qreal>{60, 60, 60, 56 + 17 + 8 + 17, 60, 60, 60};
+        QTest::newRow("sire without parents") << "sireOnly" << QList<int>{0, 1, 4, 8}
+                                              << QList<qreal>{64, 60, 64, 56 + 15 + 8 + 15, 60, 60, 60};
+    }
+
+    void missingAncestorsShowEmptyCards()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QList<int>, unknownPerColumn);
+        QFETCH(QList<qreal>, greatGrandparentGaps);
+        Id subject = 0;
+        if (shape == QLatin1String("lone"))
+            subject = addAnimal(*_env, QStringLiteral("Lone"));
+        else if (shape == QLatin1String("dangling"))
+            subject = addAnimal(*_env, QStringLiteral("Lone"), 9999, 0);
+        else
+            subject = addAnimal(*_env, QStringLiteral("Lone"), addAnimal(*_env, QStringLiteral("Father")), 0);
+        const PdfReader reader = generateFor(subject);
+
+        for (int column = 0; column < 4; ++column)
+            QCOMPARE(unknownTops(reader, column).size(), unknownPerColumn[column]);
+        for (const PdfWord &word : reader.wordsNamed(QStringLiteral("Unknown")))
+            QCOMPARE(word.fontName, QStringLiteral("Helvetica"));
+        QCOMPARE(gaps(unknownTops(reader, 3)), greatGrandparentGaps);
+    }
+
+    void ancestorOnTwoPathsIsDrawnAtEachPlace()
+    {
+        // Grandsire is the sire of both parents; the subject's sire and dam are the same record.
+        const Id grandsire = addAnimal(*_env, QStringLiteral("Grandsire"));
+        const Id sire = addAnimal(*_env, QStringLiteral("Father"), grandsire, 0);
+        const Id dam = addAnimal(*_env, QStringLiteral("Mother"), grandsire, 0, QStringLiteral("f"));
+        const PdfReader twoPaths = generateFor(addAnimal(*_env, QStringLiteral("Pup"), sire, dam));
+        const QList<PdfWord> grandsires = twoPaths.wordsNamed(QStringLiteral("Grandsire"));
+        QCOMPARE(grandsires.size(), 2);
+        QCOMPARE(columnOf(grandsires[0]), 2);
+        QCOMPARE(columnOf(grandsires[1]), 2);
+
+        const PdfReader sameParent = generateFor(addAnimal(*_env, QStringLiteral("Odd"), sire, sire));
+        QCOMPARE(sameParent.wordsNamed(QStringLiteral("Father")).size(), 2);
+        QCOMPARE(sameParent.wordsNamed(QStringLiteral("Grandsire")).size(), 2);
+    }
+
+    void cyclicParentLinksGiveAFiniteChart()
+    {
+        const Id loop = addAnimal(*_env, QStringLiteral("Loop"));
+        _env->exec(QStringLiteral("UPDATE Animals SET sireId = ?, damId = ? WHERE id = ?"), {loop, loop, loop});
+        const PdfReader reader = generateFor(loop);
+        // Itself in every place: one card in column 1 (besides the title), 2, 4 and 8 in the others.
+        QCOMPARE(reader.wordsNamed(QStringLiteral("Loop")).size(), 1 + 1 + 2 + 4 + 8);
+    }
+
+    void cardsPrintOnlyFieldsMarkedForThePedigree()
+    {
+        const Id subject = addAnimal(*_env, QStringLiteral("Bella"), addAnimal(*_env, QStringLiteral("Rex")), 0);
+        const Id coat = addField(*_env, QStringLiteral("Coat"), true, 2);
+        const Id secret = addField(*_env, QStringLiteral("Microchip"), false, 1);
+        const Id notes = addField(*_env, QStringLiteral("Titles"), true, 3);
+        addValue(*_env, subject, coat, QStringLiteral("Sable"));
+        addValue(*_env, subject, secret, QStringLiteral("985112"));
+        addValue(*_env, subject, notes, QStringLiteral("CH\nBIS"));
+        addValue(*_env, subject - 1, coat, QStringLiteral("Tricolour"));
+        const PdfReader reader = generateFor(subject);
+
+        QVERIFY(!reader.text().contains(QLatin1String("985112")));
+        QVERIFY(!reader.text().contains(QLatin1String("Microchip")));
+        const PdfWord sable = reader.wordsNamed(QStringLiteral("Sable")).value(0);
+        QCOMPARE(sable.fontSize, 7.0);
+        QCOMPARE(reader.wordsNamed(QStringLiteral("Tricolour")).size(), 1);
+        QList<int> coatColumns;
+        for (const PdfWord &word : reader.wordsNamed(QStringLiteral("Coat:")))
+            coatColumns.append(columnOf(word));
+        std::sort(coatColumns.begin(), coatColumns.end());
+        QCOMPARE(coatColumns, QList<int>({0, 1}));
+        // Coat (display order 2) before Titles (3), whose value's line break starts a new line.
+        const PdfWord titles = reader.wordsNamed(QStringLiteral("Titles:")).value(0);
+        const PdfWord bis = reader.wordsNamed(QStringLiteral("BIS")).value(0);
+        QVERIFY(titles.box.top() > sable.box.top());
+        QCOMPARE(columnOf(bis), 0);
+        QVERIFY(qAbs(bis.box.top() - titles.box.top() - 7 * 0.925) < 0.1);
+    }
+
+    void titleBlockShowsFormNameAndBreederDetails_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<qreal>>("tops");
+        // Title 14 pt (12.95 high) at 32; 4 gap; breeder 9 pt bold (8.325); 2 gap; 8-pt lines (7.4).
+        QTest::newRow("none") << "" << QStringList{"Edited"} << QList<qreal>{32};
+        QTest::newRow("name only, contacts null")
+            << "INSERT INTO BreederSettings (breederName) VALUES ('Kennel')" << QStringList{"Edited", "Kennel"}
+            << QList<qreal>{32, 48.95};
+        QTest::newRow("three-line address, phone and website")
+            << "INSERT INTO BreederSettings (breederName, address, phone, website) VALUES "
+               "('Kennel', 'Road' || char(10) || 'Town' || char(10) || 'Land', '555', 'example.org')"
+            << QStringList{"Edited", "Kennel", "Road", "Town", "Land", "555", "example.org"}
+            << QList<qreal>{32, 48.95, 59.275, 66.675, 74.075, 83.475, 90.875};
+        QTest::newRow("first of two rows, email only")
+            << "INSERT INTO BreederSettings (breederName, email) VALUES ('First', 'a@b.c'), ('Second', 'x@y.z')"
+            << QStringList{"Edited", "First", "a@b.c"} << QList<qreal>{32, 48.95, 59.275};
+    }
+
+    void titleBlockShowsFormNameAndBreederDetails()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QStringList, lines);
+        QFETCH(QList<qreal>, tops);
+        if (!settings.isEmpty())
+            _env->exec(settings);
+        const Id subject = addAnimal(*_env, QStringLiteral("Stored"));
+        _driver = std::make_unique<PedigreeDriver>(*_env, subject);
+        _driver->opened->byName<QLineEdit>(QStringLiteral("Name *"))->setText(QStringLiteral("Edited"));
+        _driver->generate();
+        const PdfReader reader = _driver->lastDocument();
+
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            const PdfWord word = reader.wordsNamed(lines[index]).value(0);
+            QVERIFY2(qAbs(word.box.left() - 32) < 0.6 && qAbs(word.box.top() - tops[index]) < 0.6,
+                     qPrintable(QStringLiteral("%1 at %2,%3").arg(lines[index]).arg(word.box.left()).arg(word.box.top())));
+        }
+        QCOMPARE(reader.wordsNamed(QStringLiteral("Edited")).value(0).fontSize, 14.0);
+        QCOMPARE(reader.wordsNamed(QStringLiteral("Edited")).value(0).fontName, QStringLiteral("Helvetica-Bold"));
+        QCOMPARE(reader.wordsNamed(QStringLiteral("Second")).size(), 0);
+        // The card shows the stored name.
+        QCOMPARE(columnOf(reader.wordsNamed(QStringLiteral("Stored")).value(0)), 0);
+    }
+
+    void longNamesWrapInsideTheirCardAndNothingLeavesTheContentArea()
+    {
+        QString longName;
+        while (longName.size() < 1000)
+            longName += QStringLiteral("Longname%1 ").arg(longName.size());
+        const Id subject = addAnimal(*_env, QString(1000, QLatin1Char('W')).left(999) + QStringLiteral("Z"),
+                                     addAnimal(*_env, longName.trimmed()), 0);
+        const PdfReader reader = generateFor(subject);
+        for (const PdfWord &word : reader.words()) {
+            if (word.fontSize == 14)
+                continue; // the title does not wrap: the page cuts it off
+            const int column = int((word.box.left() - 32) / 183);
+            QVERIFY2(word.box.right() <= 32 + column * 183 + 179 - 8 + 0.6, qPrintable(word.text));
+        }
+        const QImage page = reader.render(0, 72);
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (x < 31 || y < 31 || x > 761 || y > 581)
+                    QVERIFY2(QColor(page.pixel(x, y)).lightness() > 250, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
+
+    void lettersOutsideTheFontsPrintAsTheirBaseLetters()
+    {
+        const PdfReader reader = generateFor(addAnimal(*_env, QStringLiteral("Čapek Müller Жук")));
+        QCOMPARE(reader.wordsNamed(QStringLiteral("Capek")).size(), 2);
+        QCOMPARE(reader.wordsNamed(QStringLiteral("Müller")).size(), 2);
+        QCOMPARE(reader.wordsNamed(QStringLiteral("???")).size(), 2);
+    }
+
+    void photosAreEmbeddedAtCardResolution()
+    {
+        const QString photo = writeFile(_env->documentsPath() + QStringLiteral("/animal_images/big.jpg"),
+                                        jpegPhoto(QSize(1800, 1800)));
+        const Id sire = addAnimal(*_env, QStringLiteral("Rex"), 0, 0, QStringLiteral("m"), photo);
+        const Id subject = addAnimal(*_env, QStringLiteral("Bella"), sire, 0, QStringLiteral("f"),
+                                     _env->documentsPath() + QStringLiteral("/animal_images/gone.jpg"));
+        const PdfReader reader = generateFor(subject);
+        QVERIFY(reader.isValid());
+        QFile file(_driver->lastMessage().mid(19));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray pdf = file.readAll();
+        QCOMPARE(pdf.count("/Subtype /Image"), 1);
+        QVERIFY(pdf.contains("/Width 167"));
+        QCOMPARE_LT(pdf.size(), 60 * 1024);
+
+        // The photo covers the sire's square in column 2.
+        const PdfWord rex = reader.wordsNamed(QStringLiteral("Rex")).value(0);
+        const QImage page = reader.render(0, 144);
+        const QColor inPhoto = page.pixelColor(qRound(2 * (rex.box.left() - 8 - 20)), qRound(2 * (rex.box.top() + 4)));
+        QVERIFY2(qAbs(inPhoto.red() - 200) < 30 && qAbs(inPhoto.green() - 120) < 30, qPrintable(inPhoto.name()));
+    }
+};
+
+QTEST_MAIN(TestPedigreeChart)
+#include "test_pedigree_chart.moc"
