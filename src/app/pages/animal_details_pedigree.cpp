@@ -91,7 +91,8 @@ QCoro::Task<> AnimalDetails::_generatePedigree()
         auto rendering = runInBackground([page] { return renderPedigreeDocument(*page); });
         const QByteArray document = co_await rendering;
         auto locating = PlatformServices::instance().documentsFolder().path();
-        const QString folder = co_await locating + QStringLiteral("/pedigrees");
+        const QString documents = co_await locating;
+        const QString folder = documents + QStringLiteral("/pedigrees");
         const QString fileName = pedigreeFileName(name, QDateTime::currentMSecsSinceEpoch());
         auto writing = runInBackground([folder, fileName, document] {
             return writePedigreeFile(folder, fileName, document);

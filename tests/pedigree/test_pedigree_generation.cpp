@@ -1,0 +1,221 @@
+#include "pedigree_fixture.h"
+
+#include "platform/standard_documents_folder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace kinlark;
+using namespace kinlark::testing;
+
+namespace {
+
+const QRegularExpression fileNamePattern(QStringLiteral("^pedigree_(.*)_(\\d{13})\\.pdf$"));
+
+} // namespace
+
+class TestPedigreeGeneration : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> _env;
+    std::unique_ptr<PedigreeDriver> _driver;
+    QString _oldFile;
+
+    PedigreeDriver &open(Id animalId)
+    {
+        _driver = std::make_unique<PedigreeDriver>(*_env, animalId);
+        return *_driver;
+    }
+    // An animal whose record points at an earlier pedigree file outside the pedigree folder.
+    Id animalWithOldPedigree(bool fileExists = true)
+    {
+        const Id id = addAnimal(*_env, QStringLiteral("Bella"));
+        _oldFile = _env->documentsPath() + QStringLiteral("/old/pedigree_Bella_1.pdf");
+        if (fileExists)
+            writeFile(_oldFile, "%PDF-1.3 old");
+        _env->exec(QStringLiteral("UPDATE Animals SET pedigreePath = ? WHERE id = ?"), {_oldFile, id});
+        return id;
+    }
+    std::optional<QString> recordedPath(Id id) { return storedAnimal(*_env, id).pedigreePath; }
+
+private slots:
+    void init() { _env = std::make_unique<TestEnvironment>(); }
+    void cleanup()
+    {
+        _driver.reset();
+        _env.reset();
+        PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>());
+    }
+
+    void buttonOnlyForSavedAnimals()
+    {
+        OpenedForm unsaved;
+        QVERIFY(!unsaved.byName<QToolButton>(QStringLiteral("Pedigree")));
+        PedigreeDriver &saved = open(addAnimal(*_env, QStringLiteral("Bella")));
+        QVERIFY(saved.pedigreeButton());
+        QCOMPARE(saved.pedigreeButton()->toolTip(), QStringLiteral("Pedigree"));
+    }
+
+    void optionsDependOnTheRecordedPath_data()
+    {
+        QTest::addColumn<bool>("recorded");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("secondLines");
+        QTest::newRow("no pedigree yet") << false << QStringList{"Generate Pedigree"} << QStringList{};
+        QTest::newRow("recorded, file deleted outside")
+            << true << QStringList{"Open Existing Pedigree", "Generate New Pedigree"}
+            << QStringList{"This will replace the existing file"};
+    }
+
+    void optionsDependOnTheRecordedPath()
+    {
+        QFETCH(bool, recorded);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, secondLines);
+        PedigreeDriver &driver = open(recorded ? animalWithOldPedigree(false) : addAnimal(*_env, QStringLiteral("Bella")));
+        QDialog *dialog = driver.openOptions();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Pedigree Options"));
+        QStringList texts;
+        for (auto *button : dialog->findChildren<QPushButton *>())
+            texts << button->text();
+        QCOMPARE(texts, entries);
+        QStringList hints;
+        for (auto *label : dialog->findChildren<QLabel *>(QStringLiteral("secondLine")))
+            hints << label->text();
+        QCOMPARE(hints, secondLines);
+
+        // A click beside the panel closes it without any action.
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
+        QTRY_VERIFY(!driver.options());
+        QCOMPARE(driver.opened->window.messages->count(), 0);
+        QVERIFY(!QDir(driver.pedigreeFolder()).exists());
+    }
+
+    void generationWritesRecordsAndOpensTheFile()
+    {
+        _env->exec(QStringLiteral("INSERT INTO Breeds (id, name) VALUES (7, 'Collie')"));
+        const Id id = addAnimal(*_env, QStringLiteral("Bella"));
+        _env->exec(QStringLiteral("UPDATE Animals SET breedId = 7 WHERE id = ?"), {id});
+        PedigreeDriver &driver = open(id);
+        QVERIFY(!QDir(driver.pedigreeFolder()).exists());
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        driver.generate();
+
+        QCOMPARE(driver.pedigreeFiles().size(), 1);
+        const QString fileName = driver.pedigreeFiles().first();
+        const auto match = fileNamePattern.match(fileName);
+        QVERIFY2(match.hasMatch(), qPrintable(fileName));
+        QCOMPARE(match.captured(1), QStringLiteral("Bella"));
+        QCOMPARE_GE(match.captured(2).toLongLong(), before);
+        const QString path = driver.pedigreeFolder() + QLatin1Char('/') + fileName;
+        QCOMPARE(driver.lastMessage(), QStringLiteral("Pedigree saved to: ") + path);
+        QCOMPARE(driver.lastMessageDuration(), 5000);
+        QTRY_COMPARE(driver.platform.fileOpener->openedPaths, QStringList{path});
+        const Animal stored = storedAnimal(*_env, id);
+        QCOMPARE(stored.pedigreePath, std::optional<QString>(path));
+        QCOMPARE(stored.breedId, OptionalId(7));
+        const QString problems = qpdfCheckProblems(path);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+
+        // The dialog is built afresh and now offers the file; opening it hands it over again.
+        QDialog *dialog = driver.openOptions();
+        PedigreeDriver::entry(dialog, QStringLiteral("Open Existing Pedigree"))->click();
+        QTRY_COMPARE(driver.platform.fileOpener->openedPaths.size(), 2);
+    }
+
+    void secondGenerationReplacesTheFirstFile()
+    {
+        PedigreeDriver &driver = open(animalWithOldPedigree());
+        driver.generate();
+        const QString first = driver.pedigreeFiles().value(0);
+        QVERIFY(!QFile::exists(_oldFile));
+        QTest::qWait(2); // a later millisecond, so a new name
+        driver.generate();
+        QCOMPARE(driver.pedigreeFiles().size(), 1);
+        QVERIFY(driver.pedigreeFiles().first() != first);
+    }
+
+    void editedNameWithSeparatorNamesTheFileAndIsStored()
+    {
+        const Id id = addAnimal(*_env, QStringLiteral("Bella"));
+        PedigreeDriver &driver = open(id);
+        driver.opened->byName<QLineEdit>(QStringLiteral("Name *"))->setText(QStringLiteral("A/B\tC"));
+        driver.generate();
+        const QString fileName = driver.pedigreeFiles().value(0);
+        QCOMPARE(fileNamePattern.match(fileName).captured(1), QStringLiteral("A_B_C"));
+        QCOMPARE(storedAnimal(*_env, id).name, QStringLiteral("A/B\tC"));
+    }
+
+    void recordedFileDeletedOutsideIsReportedAndSkipped()
+    {
+        const Id id = animalWithOldPedigree(false);
+        PedigreeDriver &driver = open(id);
+        QDialog *dialog = driver.openOptions();
+        PedigreeDriver::entry(dialog, QStringLiteral("Open Existing Pedigree"))->click();
+        QTRY_COMPARE(driver.lastMessage(), QStringLiteral("Pedigree file no longer exists"));
+        QVERIFY(driver.platform.fileOpener->openedPaths.isEmpty());
+
+        driver.generate();
+        QVERIFY(driver.lastMessage().startsWith(QLatin1String("Pedigree saved to: ")));
+        QCOMPARE(driver.pedigreeFiles().size(), 1);
+    }
+
+    void openFailureIsReported()
+    {
+        PedigreeDriver &driver = open(addAnimal(*_env, QStringLiteral("Bella")));
+        driver.platform.fileOpener->failWith(QStringLiteral("no viewer"));
+        driver.generate();
+        QTRY_COMPARE(driver.lastMessage(), QStringLiteral("Error opening pedigree: no viewer"));
+    }
+
+    // A failure at any step leaves the record pointing at a file that exists.
+    void failuresKeepTheRecordAndThePreviousFile_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("newFiles");
+        QTest::newRow("pedigrees folder cannot be created") << "folder" << "Cannot create the folder" << 0;
+        QTest::newRow("file cannot be written") << "write" << "Cannot write" << 0;
+        QTest::newRow("photo is no image") << "photo" << "Cannot read image" << 0;
+        QTest::newRow("truncated photo") << "truncated" << "Cannot read image" << 0;
+        QTest::newRow("record update refused") << "update" << "update refused" << 1;
+    }
+
+    void failuresKeepTheRecordAndThePreviousFile()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, reason);
+        QFETCH(int, newFiles);
+        const Id id = animalWithOldPedigree();
+        const QString pedigrees = _env->documentsPath() + QStringLiteral("/pedigrees");
+        if (failure == QLatin1String("folder")) {
+            writeFile(pedigrees, "a file where the folder should be");
+        } else if (failure == QLatin1String("write")) {
+            // A folder in which no file can be created, even by root.
+            QVERIFY(QFile::link(QStringLiteral("/proc/self"), pedigrees));
+        } else if (failure == QLatin1String("photo") || failure == QLatin1String("truncated")) {
+            const QByteArray jpeg = jpegPhoto(QSize(300, 300));
+            const QString photo = writeFile(_env->documentsPath() + QStringLiteral("/animal_images/p.jpg"),
+                                            failure == QLatin1String("photo") ? QByteArray("text") : jpeg.left(jpeg.size() / 2));
+            _env->exec(QStringLiteral("UPDATE Animals SET photoPath = ? WHERE id = ?"), {photo, id});
+        } else {
+            _env->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Animals "
+                                      "BEGIN SELECT RAISE(ABORT, 'update refused'); END"));
+        }
+        PedigreeDriver &driver = open(id);
+        driver.generate();
+
+        QVERIFY2(driver.lastMessage().startsWith(QStringLiteral("Error generating pedigree: ")), qPrintable(driver.lastMessage()));
+        QVERIFY2(driver.lastMessage().contains(reason), qPrintable(driver.lastMessage()));
+        QCOMPARE(recordedPath(id), std::optional<QString>(_oldFile));
+        QVERIFY(QFile::exists(_oldFile));
+        QCOMPARE(failure == QLatin1String("write") ? 0 : int(driver.pedigreeFiles().size()), newFiles);
+        QVERIFY(driver.platform.fileOpener->openedPaths.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPedigreeGeneration)
+#include "test_pedigree_generation.moc"
