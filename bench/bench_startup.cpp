@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+#include <sys/resource.h>
+
 namespace {
 
 QTemporaryDir &home()
@@ -26,6 +28,14 @@ QProcessEnvironment environment()
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home().filePath(QStringLiteral(".config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home().filePath(QStringLiteral(".local/share")));
     return environment;
+}
+
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Runs the program to its end; the wall time in seconds.
@@ -50,8 +60,11 @@ void measure(benchmark::State &state, const QString &program)
             runOnce(program); // warms the caches; for Kinlark it also creates the database
             warmed.append(program);
         }
+        // CPU time of the process too: on a busy machine it varies far less than the wall time.
+        const double cpuBefore = childrenCpuSeconds();
         for (auto _ : state)
             state.SetIterationTime(runOnce(program));
+        state.counters["cpu_ms"] = benchmark::Counter((childrenCpuSeconds() - cpuBefore) * 1000.0 / double(state.iterations()));
     } catch (const std::exception &error) {
         state.SkipWithError(error.what());
     }

@@ -7,8 +7,10 @@
 #include "platform/platform_services.h"
 #include "startup_failure_view.h"
 #include "toolkit/root_view.h"
+#include "toolkit/theme.h"
 
 #include <QCoroFuture>
+#include <QApplication>
 #include <QDir>
 #include <QPointer>
 
@@ -58,6 +60,8 @@ QCoro::Task<> main()
     const QString path = co_await naming;
     if (!rootView)
         co_return;
+    applyTheme(*qApp, MyApp::seedColor);
+    rootView->window()->setWindowTitle(MyApp::title);
     rootView->setHome(new StartupFailureView(StartupFailureView::messageFor(path, failure)));
 }
 
