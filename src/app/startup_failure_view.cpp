@@ -14,12 +14,12 @@ StartupFailureView::StartupFailureView(const QString &message, QWidget *parent) 
     _message->setAlignment(Qt::AlignCenter);
     _message->setTextFormat(Qt::PlainText);
     _message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    _message->setMaximumWidth(560);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(32, 32, 32, 32);
+    layout->setContentsMargins(48, 32, 48, 32);
     layout->addStretch();
-    layout->addWidget(_message, 0, Qt::AlignHCenter);
+    // Full width: a wrapped label given an alignment here is sized too narrow and cut off.
+    layout->addWidget(_message);
     layout->addStretch();
 }
 
