@@ -45,6 +45,8 @@ inline QCoro::Task<Rows> selectOne()
 }
 inline void flushDatabaseAnswers()
 {
+    // Operations that were queued to start from the event loop issue their requests first.
+    QCoreApplication::processEvents();
     QCoro::waitFor(selectOne());
     // When that answer was ready before it was awaited, the earlier answers may still wait in the queue.
     QCoreApplication::processEvents();

@@ -40,7 +40,7 @@ private:
         if (!lookup->resultList()->isVisible())
             return names;
         for (int row = 0; row < lookup->resultList()->count(); ++row)
-            names << lookup->resultList()->item(row)->text().section(QLatin1Char('\n'), 0, 0);
+            names << lookup->resultList()->item(row)->text();
         return names;
     }
     static QToolButton *trailing(ParentLookup *lookup, const QString &tooltip)
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(listed(parentLookup), expected);
         QVERIFY(parentLookup->resultList()->height() <= ParentLookup::maximumListHeight);
         if (typed == QLatin1String("R"))
-            QCOMPARE(parentLookup->resultList()->item(0)->text(), QStringLiteral("Arno\nID: 12 - 04/23/2021"));
+            QCOMPARE(parentLookup->resultList()->item(0)->data(Qt::UserRole).toString(), QStringLiteral("ID: 12 - 04/23/2021"));
     }
 
     // Choosing rows sets the parents, shows their names and closes the lists; a save stores them.

@@ -77,9 +77,17 @@ AnimalDetails::AnimalDetails(std::optional<Animal> animal, QWidget *parent)
     bodyLayout()->addWidget(scrollArea);
     _refreshTitleBar();
 
-    if (animal)
-        _loadInitialParentNames();
-    _loadBreeds();
+    // Started from the event loop, once the opener has placed the form in its window: an answer
+    // that is ready at once then still finds the window for its messages.
+    const bool editing = animal.has_value();
+    QMetaObject::invokeMethod(
+        this,
+        [this, editing] {
+            if (editing)
+                _loadInitialParentNames();
+            _loadBreeds();
+        },
+        Qt::QueuedConnection);
 }
 
 AnimalDetails::~AnimalDetails() = default;

@@ -31,9 +31,11 @@ Animals::Animals(QWidget *parent)
 
     QToolButton *sortButton = addTitleAction(materialIcon(QStringLiteral("sort")), QStringLiteral("Sort By"));
     sortButton->setObjectName(QStringLiteral("sortButton"));
-    sortButton->setMenu(_sortMenu);
-    sortButton->setPopupMode(QToolButton::InstantPopup);
-    sortButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    // The menu opens under the button with its right edge on the button's, inside the window.
+    connect(sortButton, &QToolButton::clicked, this, [this, sortButton] {
+        const int left = sortButton->width() - _sortMenu->sizeHint().width();
+        _sortMenu->popup(sortButton->mapToGlobal(QPoint(left, sortButton->height())));
+    });
     _sortMenu->setObjectName(QStringLiteral("sortMenu"));
     _sortMenu->addEntry(QStringLiteral("Sort by Name"), QStringLiteral("name"));
     _sortMenu->addEntry(QStringLiteral("Sort by Date of Birth"), QStringLiteral("dob"));

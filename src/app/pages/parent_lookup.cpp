@@ -2,15 +2,58 @@
 
 #include "toolkit/icons.h"
 #include "toolkit/labeled_input.h"
+#include "toolkit/theme.h"
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace kinlark {
+
+namespace {
+
+constexpr int rowPadding = 8;
+constexpr int lineGap = 2;
+constexpr int detailRole = Qt::UserRole;
+
+// A result row: the name, and under it the id and date of birth in grey.
+class ResultRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return QSize(option.rect.width(), 2 * option.fontMetrics.height() + lineGap + 2 * rowPadding);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        const QWidget *widget = option.widget;
+        widget->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+
+        painter->save();
+        const QRect text = option.rect.adjusted(12, rowPadding, -12, -rowPadding);
+        const int lineHeight = option.fontMetrics.height();
+        const QString name = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width());
+        painter->setPen(currentTheme().onSurface);
+        painter->drawText(QRect(text.left(), text.top(), text.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
+        painter->setPen(currentTheme().onSurfaceVariant);
+        painter->drawText(QRect(text.left(), text.top() + lineHeight + lineGap, text.width(), lineHeight),
+                          Qt::AlignLeft | Qt::AlignVCenter, index.data(detailRole).toString());
+        painter->restore();
+    }
+};
+
+} // namespace
 
 ParentLookup::ParentLookup(QLineEdit *input, const QString &label, QWidget *parent)
     : QWidget(parent), _input(input), _field(new LabeledInput(label, input, this)), _results(new QListWidget(this))
@@ -23,7 +66,11 @@ ParentLookup::ParentLookup(QLineEdit *input, const QString &label, QWidget *pare
 
     _results->setObjectName(QStringLiteral("lookupResults"));
     _results->setAccessibleName(label + QStringLiteral(" results"));
-    _results->setFrameShape(QFrame::StyledPanel);
+    _results->setItemDelegate(new ResultRowDelegate(_results));
+    _results->setUniformItemSizes(true);
+    _results->setMouseTracking(true);
+    _results->setStyleSheet(QStringLiteral("QListWidget#lookupResults { border: 1px solid %1; border-radius: 4px; }")
+                                .arg(currentTheme().outlineVariant.name()));
     _results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _results->setTextElideMode(Qt::ElideRight);
     _results->hide();
@@ -50,8 +97,11 @@ ParentLookup::ParentLookup(QLineEdit *input, const QString &label, QWidget *pare
 void ParentLookup::showResults(const std::vector<Animal> &animals)
 {
     _results->clear();
-    for (const Animal &animal : animals)
-        _results->addItem(animal.name + QLatin1Char('\n') + lookupDetailLine(animal));
+    for (const Animal &animal : animals) {
+        auto *item = new QListWidgetItem(animal.name, _results);
+        item->setData(detailRole, lookupDetailLine(animal));
+        item->setData(Qt::AccessibleTextRole, animal.name + QStringLiteral(", ") + lookupDetailLine(animal));
+    }
     _results->setVisible(!animals.empty());
     if (animals.empty())
         return;

@@ -27,6 +27,7 @@ public:
     ParentLookup(QLineEdit *input, const QString &label, QWidget *parent = nullptr);
 
     QLineEdit *input() const { return _input; }
+    // One item per result: the name as its text, the second line as its Qt::UserRole data.
     QListWidget *resultList() const { return _results; }
     // Replaces the rows; an empty list hides the list.
     void showResults(const std::vector<Animal> &animals);
