@@ -1,6 +1,7 @@
 #include "home_destinations.h"
 
 #include "pages/animals.h"
+#include "pages/breeds.h"
 #include "toolkit/page.h"
 
 namespace kinlark {
@@ -16,7 +17,7 @@ QWidget *placeholder(const QString &title)
 }
 
 QWidget *createAnimals() { return new Animals; }
-QWidget *createBreedsPage() { return placeholder(QStringLiteral("Breeds")); }
+QWidget *createBreedsPage() { return new BreedsPage; }
 QWidget *createSettingsPage() { return placeholder(QStringLiteral("Breeder Settings")); }
 
 } // namespace
