@@ -126,6 +126,7 @@ void AnimalDetails::_showCustomFieldInputs()
     _breedDetailsSlot->setVisible(!_customFields.empty());
     if (_customFields.empty())
         return;
+    _breedDetailsSlotLayout->setSpacing(16);
     _breedDetailsSlotLayout->addWidget(formHeading(QStringLiteral("Breed Details")));
     for (const CustomField &field : _customFields) {
         if (QWidget *input = _buildCustomFieldInput(field))

@@ -3,6 +3,7 @@
 #include "database/database_error.h"
 #include "database/database_helper.h"
 #include "pages/busy_indicator.h"
+#include "pages/form_widgets.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/icons.h"
 #include "toolkit/labeled_input.h"
@@ -18,20 +19,6 @@
 #include <QVBoxLayout>
 
 namespace kinlark {
-
-namespace {
-
-QLabel *sectionHeading(const QString &text, QWidget *parent)
-{
-    auto *heading = new QLabel(text, parent);
-    QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() * 1.3);
-    font.setBold(true);
-    heading->setFont(font);
-    return heading;
-}
-
-} // namespace
 
 BreedDetails::BreedDetails(std::optional<Breed> breed, QWidget *parent) : Page(parent)
 {
@@ -86,14 +73,15 @@ QWidget *BreedDetails::_buildBreedSection()
     _descriptionInput->setFixedHeight(threeLines);
     auto *descriptionField = new LabeledInput(QStringLiteral("Description"), _descriptionInput, section);
     descriptionField->setHint(QStringLiteral("Optional description of the breed"));
+    descriptionField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     auto *saveButton = new QPushButton(QStringLiteral("Save Breed"), section);
     saveButton->setObjectName(QStringLiteral("saveBreedButton"));
-    saveButton->setMinimumHeight(40);
+    styleFilledButton(saveButton);
     connect(saveButton, &QPushButton::clicked, this, [this] { _saveBreed(); });
     connect(_nameInput, &QLineEdit::returnPressed, saveButton, &QPushButton::click);
 
-    layout->addWidget(sectionHeading(QStringLiteral("Breed Information"), section));
+    layout->addWidget(formHeading(QStringLiteral("Breed Information")));
     layout->addWidget(_nameField);
     layout->addWidget(descriptionField);
     layout->addWidget(saveButton);
@@ -116,7 +104,7 @@ QWidget *BreedDetails::_buildCustomFieldsSection()
     addButton->setAccessibleName(QStringLiteral("Add Custom Field"));
     connect(addButton, &QToolButton::clicked, this, [this] { _addCustomField(); });
     auto *header = new QHBoxLayout;
-    header->addWidget(sectionHeading(QStringLiteral("Custom Fields"), _customFieldsSection), 1);
+    header->addWidget(formHeading(QStringLiteral("Custom Fields")), 1);
     header->addWidget(addButton);
 
     _fieldsSpinner = new BusyIndicator(_customFieldsSection);

@@ -1,6 +1,7 @@
 #include "pages/record_row.h"
 
 #include "pages/eliding_label.h"
+#include "toolkit/theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,9 +28,7 @@ RecordRow::RecordRow(const QString &title, const QString &subtitle, Look look, Q
     _title->setObjectName(QStringLiteral("rowTitle"));
     _subtitle->setObjectName(QStringLiteral("rowSubtitle"));
     _subtitle->setVisible(!subtitle.isEmpty());
-    QPalette subtitlePalette = _subtitle->palette();
-    subtitlePalette.setColor(QPalette::WindowText, palette().color(QPalette::PlaceholderText));
-    _subtitle->setPalette(subtitlePalette);
+    _subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().onSurfaceVariant.name()));
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
