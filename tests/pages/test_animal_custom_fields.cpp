@@ -99,8 +99,11 @@ void TestAnimalCustomFields::cleanup()
 void TestAnimalCustomFields::open(std::optional<Id> animal)
 {
     _opened = std::make_unique<OpenedForm>(animal ? std::optional(animalRow(*animal)) : std::nullopt);
+    const auto breeds = _env->query(QStringLiteral("SELECT id FROM Breeds")).size();
+    QTRY_COMPARE(std::size_t(breedDropdown()->count()), breeds + 1);
+    // Once the breeds are in, the form asks for the breed's fields and then for the animal's values.
     flushDatabaseAnswers();
-    flushDatabaseAnswers(); // the breed's fields are asked for once the breeds have arrived
+    flushDatabaseAnswers();
 }
 
 Animal TestAnimalCustomFields::animalRow(Id id)
