@@ -4,6 +4,7 @@
 #include "support/screen_driver.h"
 #include "support/statement_log.h"
 #include "support/test_environment.h"
+#include "support/worker_hold.h"
 #include "toolkit/navigator.h"
 #include "toolkit/root_view.h"
 
@@ -34,6 +35,7 @@ private slots:
     void deletionOfBreedWithoutAnimalsSkipsTheirValues();
     void failedStepStopsTheCascade_data();
     void failedStepStopsTheCascade();
+    void deletionRunsToItsEndAfterTheListCloses();
 
 private:
     void showPage();
@@ -341,6 +343,26 @@ void TestBreeds::failedStepStopsTheCascade()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomFields WHERE breedId = ?"), {f.breedA}), fieldsLeft);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Breeds WHERE id = ?"), {f.breedA}), 1);
     QVERIFY(rowOf(QStringLiteral("Angus")));
+}
+
+void TestBreeds::deletionRunsToItsEndAfterTheListCloses()
+{
+    const Fixture f = addFixture();
+    showPage();
+    pressDelete(QStringLiteral("Angus"));
+    auto held = std::make_unique<WorkerHold>(_env->database());
+    QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Delete")));
+    QTRY_VERIFY(!visibleDialog(QStringLiteral("confirmDialog")));
+    // Choosing another destination discards the list while its first statement waits.
+    _root->setHome(new QWidget);
+    QTRY_VERIFY(!_page);
+    held->release();
+
+    QTRY_COMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Breeds WHERE id = ?"), {f.breedA}), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomFields WHERE breedId = ?"), {f.breedA}), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Animals WHERE breedId IS NULL")), 3);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomFieldValues")), 1);
+    QVERIFY(_messages->texts().isEmpty());
 }
 
 QTEST_MAIN(TestBreeds)
