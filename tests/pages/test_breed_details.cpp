@@ -2,6 +2,7 @@
 #include "pages/record_row.h"
 #include "support/screen_driver.h"
 #include "support/test_environment.h"
+#include "support/worker_hold.h"
 #include "toolkit/labeled_input.h"
 #include "toolkit/root_view.h"
 
@@ -40,6 +41,7 @@ private slots:
     void failedFieldSaveKeepsDialogOpen();
     void failedFieldDeletionIsReported();
     void unreadableFieldIsReported();
+    void repeatedSavePressesStoreOneRow();
 
 private:
     void showForm(std::optional<Breed> breed = std::nullopt);
@@ -462,6 +464,30 @@ void TestBreedDetails::unreadableFieldIsReported()
     QVERIFY(_messages->last().startsWith(QStringLiteral("Error loading custom fields: ")));
     QVERIFY(!_form->isLoadingFields());
     QVERIFY(_form->findChild<QLabel *>(QStringLiteral("noFieldsText"))->isVisible());
+}
+
+// Presses that come while the first save is still waiting for the data store add nothing.
+void TestBreedDetails::repeatedSavePressesStoreOneRow()
+{
+    showForm();
+    nameInput()->setText(QStringLiteral("Dexter"));
+    {
+        WorkerHold held(_env->database());
+        pressSaveBreed();
+        pressSaveBreed();
+    }
+    QTRY_COMPARE(_form->title(), QStringLiteral("Edit Breed"));
+    QDialog *dialog = openFieldDialog();
+    fillFieldDialog(dialog, QStringLiteral("Colour"), QStringLiteral("Text"));
+    {
+        WorkerHold held(_env->database());
+        QTest::mouseClick(findButton(dialog, QStringLiteral("Save")), Qt::LeftButton);
+        QTest::mouseClick(findButton(dialog, QStringLiteral("Save")), Qt::LeftButton);
+    }
+    QTRY_VERIFY(card(QStringLiteral("Colour")));
+    QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM Breeds"))[0].value(u"n"), Value(std::int64_t(1)));
+    QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFields"))[0].value(u"n"), Value(std::int64_t(1)));
+    QCOMPARE(_messages->texts(), QStringList{QStringLiteral("Breed saved successfully")});
 }
 
 QTEST_MAIN(TestBreedDetails)

@@ -145,8 +145,9 @@ bool BreedDetails::_validate()
 QCoro::Task<> BreedDetails::_saveBreed()
 {
     QPointer self(this);
-    if (!_validate())
+    if (!_validate() || _savingBreed)
         co_return;
+    _savingBreed = true;
     Breed breed;
     breed.id = _breedId;
     breed.name = _nameInput->text().trimmed();
@@ -168,13 +169,18 @@ QCoro::Task<> BreedDetails::_saveBreed()
             if (!self)
                 co_return;
         }
+        _savingBreed = false;
         showBriefMessage(this, QStringLiteral("Breed saved successfully"));
     } catch (const std::exception &error) {
-        if (self)
+        if (self) {
+            _savingBreed = false;
             showBriefMessage(this, QStringLiteral("Error saving breed: ") + errorText(error));
+        }
     } catch (...) {
-        if (self)
+        if (self) {
+            _savingBreed = false;
             showBriefMessage(this, QStringLiteral("Error saving breed: ") + errorText(std::current_exception()));
+        }
     }
 }
 

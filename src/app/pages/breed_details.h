@@ -53,6 +53,9 @@ private:
     OptionalId _breedId;
     std::vector<CustomField> _customFields;
     bool _isLoadingFields = false;
+    // A press of "Save" while the same save is still under way is ignored: it would store a second row.
+    bool _savingBreed = false;
+    bool _savingField = false;
 
     QLineEdit *_nameInput = nullptr;
     LabeledInput *_nameField = nullptr;

@@ -99,12 +99,13 @@ QCoro::Task<> BreedDetails::_showCustomFieldDialog(std::optional<CustomField> fi
 QCoro::Task<> BreedDetails::_saveCustomField(QPointer<CustomFieldDialog> dialog, std::optional<CustomField> field)
 {
     QPointer self(this);
-    if (!dialog || !_breedId)
+    if (!dialog || !_breedId || _savingField)
         co_return;
     if (dialog->fieldName().trimmed().isEmpty()) {
         showBriefMessage(this, QStringLiteral("Field name is required"));
         co_return;
     }
+    _savingField = true;
     CustomField edited;
     edited.id = field ? field->id : std::nullopt;
     edited.breedId = *_breedId;
@@ -125,15 +126,20 @@ QCoro::Task<> BreedDetails::_saveCustomField(QPointer<CustomFieldDialog> dialog,
         }
         if (!self)
             co_return;
+        _savingField = false;
         if (dialog)
             dialog->accept();
         _loadCustomFields();
     } catch (const std::exception &error) {
-        if (self)
+        if (self) {
+            _savingField = false;
             showBriefMessage(this, QStringLiteral("Error saving field: ") + errorText(error));
+        }
     } catch (...) {
-        if (self)
+        if (self) {
+            _savingField = false;
             showBriefMessage(this, QStringLiteral("Error saving field: ") + errorText(std::current_exception()));
+        }
     }
 }
 
