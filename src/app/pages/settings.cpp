@@ -1,0 +1,213 @@
+#include "pages/settings.h"
+
+#include "database/database_error.h"
+#include "database/database_helper.h"
+#include "database/models/breeder_settings.h"
+#include "toolkit/brief_message.h"
+#include "toolkit/growing_text_edit.h"
+#include "toolkit/labeled_input.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace kinlark {
+
+namespace {
+
+constexpr int addressVisibleLines = 5;
+
+std::optional<QString> nullWhenEmpty(const QString &text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+QLineEdit *lineInput(const QString &objectName, Qt::InputMethodHints hints = Qt::ImhNone)
+{
+    auto *input = new QLineEdit;
+    input->setObjectName(objectName);
+    input->setInputMethodHints(hints);
+    return input;
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(QWidget *parent) : Page(parent)
+{
+    setObjectName(QStringLiteral("settingsPage"));
+    setTitle(QStringLiteral("Breeder Settings"));
+    setTitleBarVisible(false);
+
+    _screens = new QStackedWidget;
+    _screens->addWidget(buildLoadingIndicator());
+    _screens->addWidget(buildForm());
+    bodyLayout()->addWidget(_screens);
+
+    _loadSettings();
+}
+
+QWidget *SettingsPage::buildLoadingIndicator()
+{
+    auto *indicator = new QProgressBar;
+    indicator->setObjectName(QStringLiteral("loadingIndicator"));
+    indicator->setRange(0, 0);
+    indicator->setTextVisible(false);
+    indicator->setFixedWidth(160);
+    indicator->setAccessibleName(QStringLiteral("Loading"));
+
+    auto *screen = new QWidget;
+    auto *layout = new QVBoxLayout(screen);
+    layout->addWidget(indicator, 0, Qt::AlignCenter);
+    return screen;
+}
+
+QWidget *SettingsPage::buildForm()
+{
+    _breederNameInput = lineInput(QStringLiteral("breederNameInput"));
+    _emailInput = lineInput(QStringLiteral("emailInput"), Qt::ImhEmailCharactersOnly);
+    _phoneInput = lineInput(QStringLiteral("phoneInput"), Qt::ImhDialableCharactersOnly);
+    _websiteInput = lineInput(QStringLiteral("websiteInput"), Qt::ImhUrlCharactersOnly);
+    _addressInput = new GrowingTextEdit(addressVisibleLines);
+    _addressInput->setObjectName(QStringLiteral("addressInput"));
+
+    auto *heading = new QLabel(QStringLiteral("Breeder Information"));
+    heading->setObjectName(QStringLiteral("heading"));
+    QFont headingFont = heading->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+
+    _breederNameField = new LabeledInput(QStringLiteral("Breeder Name *"), _breederNameInput);
+    auto *addressField = new LabeledInput(QStringLiteral("Address"), _addressInput);
+    addressField->setHint(QStringLiteral("Enter full address (street, city, state, postal code, country)"));
+
+    auto *saveButton = new QPushButton(QStringLiteral("Save Settings"));
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    saveButton->setProperty("filled", true);
+    connect(saveButton, &QPushButton::clicked, this, [this] { _saveSettings(); });
+
+    _formKey = new QWidget;
+    _formKey->setObjectName(QStringLiteral("settingsForm"));
+    auto *layout = new QVBoxLayout(_formKey);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(16);
+    layout->addWidget(heading);
+    layout->addWidget(_breederNameField);
+    layout->addWidget(new LabeledInput(QStringLiteral("Email"), _emailInput));
+    layout->addWidget(new LabeledInput(QStringLiteral("Phone"), _phoneInput));
+    layout->addWidget(addressField);
+    layout->addWidget(new LabeledInput(QStringLiteral("Website"), _websiteInput));
+    layout->addWidget(saveButton);
+    layout->addStretch();
+
+    auto *scrollArea = new QScrollArea;
+    scrollArea->setObjectName(QStringLiteral("settingsScrollArea"));
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->setWidget(_formKey);
+    return scrollArea;
+}
+
+void SettingsPage::showForm()
+{
+    _isLoading = false;
+    setTitleBarVisible(true);
+    _screens->setCurrentIndex(1);
+}
+
+void SettingsPage::fillInputs(const BreederSettings &settings)
+{
+    _breederNameInput->setText(settings.breederName);
+    _emailInput->setText(settings.email.value_or(QString()));
+    _phoneInput->setText(settings.phone.value_or(QString()));
+    _addressInput->setPlainText(settings.address.value_or(QString()));
+    _websiteInput->setText(settings.website.value_or(QString()));
+}
+
+BreederSettings SettingsPage::settingsFromInputs() const
+{
+    BreederSettings settings;
+    settings.id = _settingsId;
+    settings.breederName = _breederNameInput->text();
+    settings.email = nullWhenEmpty(_emailInput->text());
+    settings.phone = nullWhenEmpty(_phoneInput->text());
+    settings.address = nullWhenEmpty(_addressInput->toPlainText());
+    settings.website = nullWhenEmpty(_websiteInput->text());
+    return settings;
+}
+
+bool SettingsPage::_validate()
+{
+    const bool nameGiven = !_breederNameInput->text().isEmpty();
+    _breederNameField->setErrorText(nameGiven ? QString() : QStringLiteral("Breeder name is required"));
+    return nameGiven;
+}
+
+QCoro::Task<> SettingsPage::_loadSettings()
+{
+    QPointer self(this);
+    try {
+        auto loading = DatabaseHelper::instance().queryAllRecords(QStringLiteral("BreederSettings"));
+        const Rows rows = co_await loading;
+        if (!self)
+            co_return;
+        if (!rows.empty()) {
+            const BreederSettings settings = BreederSettings::fromMap(rows.front());
+            _settingsId = settings.id;
+            fillInputs(settings);
+        }
+    } catch (...) {
+        // A failed load is not reported: the form opens empty and a save inserts a new row.
+        if (!self)
+            co_return;
+    }
+    showForm();
+}
+
+QCoro::Task<> SettingsPage::_saveSettings()
+{
+    if (!_validate())
+        co_return;
+    if (_inserting) {
+        _saveRequestedWhileInserting = true;
+        co_return;
+    }
+    QPointer self(this);
+    const BreederSettings settings = settingsFromInputs();
+    const bool inserting = !_settingsId;
+    _inserting = inserting;
+    try {
+        if (inserting) {
+            auto insertion = DatabaseHelper::instance().insertRecord(settings);
+            const Id id = co_await insertion;
+            if (!self)
+                co_return;
+            _settingsId = id;
+        } else {
+            auto update = DatabaseHelper::instance().updateRecord(settings);
+            co_await update;
+            if (!self)
+                co_return;
+        }
+        showBriefMessage(this, QStringLiteral("Settings saved successfully"));
+    } catch (...) {
+        if (!self)
+            co_return;
+        showBriefMessage(this, QStringLiteral("Error saving settings: ") + errorText(std::current_exception()));
+    }
+    if (inserting) {
+        _inserting = false;
+        if (_saveRequestedWhileInserting) {
+            _saveRequestedWhileInserting = false;
+            _saveSettings();
+        }
+    }
+}
+
+} // namespace kinlark
