@@ -7,6 +7,7 @@
 #include "toolkit/page.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QPointer>
 
 #include <array>
@@ -30,6 +31,7 @@ class ImageChooser;
 class LabeledInput;
 class ParentLookup;
 class PdfElement;
+class PhotoFrame;
 
 // The form on which one animal is created or edited. Its member definitions are split by piece:
 // animal_details.cpp (core fields, breed, save), animal_details_parents.cpp (sire and dam lookups),
@@ -97,6 +99,11 @@ private:
     QCoro::Task<> _pickImageFromFiles();
     // The copy's full path, or none after a failure (already reported).
     QCoro::Task<std::optional<QString>> _saveImageToAppStorage(QString sourcePath);
+    // Asks a picker for a file and, unless cancelled, copies it in and makes the copy the photo.
+    QCoro::Task<> _pickAndStoreImage(std::function<QFuture<std::optional<QString>>()> pick);
+    // Shows _photoPath in the frame and "Remove Photo" while it is set.
+    void _refreshPhoto();
+    QCoro::Task<> _loadPhotoPreview(QString path, int generation);
 
     // --- pedigree (animal_details_pedigree.cpp; the chart in animal_details_pedigree_chart.cpp) ---
     QCoro::Task<> _showPedigreeOptions();
@@ -147,6 +154,10 @@ private:
 
     // The platform's image chooser; taken by the photo piece when it builds the frame.
     ImageChooser *_imagePicker = nullptr;
+    // Widgets of the photo piece; a preview is shown only while its generation is current.
+    PhotoFrame *_photoFrame = nullptr;
+    QPushButton *_removePhotoButton = nullptr;
+    int _photoGeneration = 0;
 
     // Widgets of the core.
     QToolButton *_pedigreeButton = nullptr;

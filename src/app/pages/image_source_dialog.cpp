@@ -3,6 +3,7 @@
 #include "toolkit/icons.h"
 #include "toolkit/theme.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,10 +34,14 @@ ImageSourceDialog::ImageSourceDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(addEntry(QStringLiteral("folder_open"), QStringLiteral("Browse Files"), Files));
 
     setMinimumWidth(280);
-    setAutoFillBackground(true);
-    QPalette shade = palette();
-    shade.setColor(QPalette::Window, currentTheme().surfaceContainerHigh);
-    setPalette(shade);
+    setAttribute(Qt::WA_StyledBackground);
+    const ThemeColors &colors = currentTheme();
+    setStyleSheet(QStringLiteral("QDialog#imageSourceDialog { background: %1; border: 1px solid %2; }"
+                                 "QToolButton { color: %3; border: none; border-radius: 4px; padding: 8px; }"
+                                 "QToolButton:hover { background: %4; }"
+                                 "QToolButton:focus { border: 2px solid %5; padding: 6px; }")
+                      .arg(colors.surfaceContainerHigh.name(), colors.outlineVariant.name(), colors.onSurface.name(),
+                           colors.surfaceContainerHighest.name(), colors.primary.name()));
 }
 
 QToolButton *ImageSourceDialog::addEntry(const QString &iconName, const QString &text, Choice choice)
@@ -53,6 +58,17 @@ QToolButton *ImageSourceDialog::addEntry(const QString &iconName, const QString 
     entry->setFocusPolicy(Qt::StrongFocus);
     connect(entry, &QToolButton::clicked, this, [this, choice] { done(choice); });
     return entry;
+}
+
+bool ImageSourceDialog::event(QEvent *event)
+{
+    // Shortcuts of the form under a popup still see its keys: keep Escape for closing the popup,
+    // or it would close the form as well.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 void ImageSourceDialog::showEvent(QShowEvent *event)

@@ -19,6 +19,7 @@ public:
     explicit ImageSourceDialog(QWidget *parent);
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
