@@ -2,11 +2,15 @@
 
 #include "pages/image_source_dialog.h"
 #include "pages/photo_frame.h"
+#include "platform/gallery_image_chooser.h"
 #include "support/fake_platform.h"
 #include "support/photo_files.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -38,6 +42,7 @@ private slots:
     void failedPicksLeaveThePhoto();
     void sourceDialogClosedWithoutChoicePicksNothing();
     void frameOpensTheDialogFromTheKeyboard();
+    void largeGalleryPictureIsStoredScaledDown();
     void photoIsShownUpright();
     void unreadablePhotoShowsThePlaceholder();
     void closingTheFormDuringAPickCopiesNothing();
@@ -360,6 +365,41 @@ void TestAnimalPhoto::frameOpensTheDialogFromTheKeyboard()
 
     QTest::keyClick(frame(), Qt::Key_Return);
     QTRY_VERIFY(_opened->form->findChild<ImageSourceDialog *>());
+}
+
+void TestAnimalPhoto::largeGalleryPictureIsStoredScaledDown()
+{
+    // The desktop's photo-library chooser, with its open-file dialog answered by the test.
+    PlatformServices::instance().setImageChooser(std::make_shared<GalleryImageChooser>());
+    const QString camera = _pictures->filePath(QStringLiteral("DSC_0042.JPG"));
+    QImage large(6000, 4000, QImage::Format_RGB888);
+    large.fill(Qt::darkGreen);
+    QVERIFY(large.save(camera, "JPEG", 60));
+    large = QImage();
+
+    const Animal animal = storeAnimal();
+    openForm(animal);
+    ImageSourceDialog *source = openSourceDialog();
+    QTest::mouseClick(source->findChild<QToolButton *>(QStringLiteral("galleryEntry")), Qt::LeftButton);
+    QFileDialog *files = nullptr;
+    QTRY_VERIFY((files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())));
+    // Typed into the dialog's file name box, as a user may do.
+    auto *fileName = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(fileName);
+    fileName->setText(camera);
+    QCOMPARE(files->selectedFiles(), QStringList{camera});
+    QMetaObject::invokeMethod(files, "accept");
+
+    QTRY_COMPARE(copies().size(), 1);
+    QTRY_VERIFY(frame()->showsPhoto());
+    const QString copy = copies().at(0);
+    QImageReader stored(copy);
+    QCOMPARE(stored.format(), QByteArray("jpeg"));
+    QCOMPARE(stored.size(), QSize(1800, 1200));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+_\\d+\\.jpg$"), QRegularExpression::CaseInsensitiveOption)
+                .match(QFileInfo(copy).fileName())
+                .hasMatch());
+    QVERIFY(QFile::exists(camera));
 }
 
 void TestAnimalPhoto::photoIsShownUpright()
