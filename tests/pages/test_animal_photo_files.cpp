@@ -1,4 +1,5 @@
 #include "pages/animal_photo_files.h"
+#include "pages/thumbnail_cache.h"
 #include "support/photo_files.h"
 
 #include <QDir>
@@ -180,13 +181,17 @@ void TestAnimalPhotoFiles::previewIsUprightCentredSquare()
 
     const QString path = _dir->filePath(QStringLiteral("phone.jpg"));
     QVERIFY(writeJpegWithOrientation(path, twoColourImage(600, 400), orientation));
-    const QImage preview = loadSquarePreview(path, 100);
-    QCOMPARE(preview.size(), QSize(100, 100));
-    const QList<QPoint> probes{{20, 20}, {80, 20}, {20, 80}, {80, 80}};
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const QColor seen = preview.pixelColor(probes.at(quarter));
-        QVERIFY2(looksLike(seen, quarters.at(quarter)),
-                 qPrintable(QStringLiteral("quarter %1 is %2").arg(quarter).arg(seen.name())));
+    // The form's frame and the animals list's thumbnail both show it upright.
+    const QImage frame = loadSquarePreview(path, 100);
+    const QImage thumbnail = ThumbnailCache::makeThumbnail(path, QSize(100, 100), 4);
+    for (const QImage &preview : {frame, thumbnail}) {
+        QCOMPARE(preview.size(), QSize(100, 100));
+        const QList<QPoint> probes{{20, 20}, {80, 20}, {20, 80}, {80, 80}};
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const QColor seen = preview.pixelColor(probes.at(quarter));
+            QVERIFY2(looksLike(seen, quarters.at(quarter)),
+                     qPrintable(QStringLiteral("quarter %1 is %2").arg(quarter).arg(seen.name())));
+        }
     }
 }
 
