@@ -2,23 +2,15 @@
 
 #include "pages/animals.h"
 #include "pages/breeds.h"
-#include "toolkit/page.h"
+#include "pages/settings.h"
 
 namespace kinlark {
 
 namespace {
 
-QWidget *placeholder(const QString &title)
-{
-    auto *page = new Page;
-    page->setTitle(title);
-    page->bodyLayout()->addStretch();
-    return page;
-}
-
 QWidget *createAnimals() { return new Animals; }
 QWidget *createBreedsPage() { return new BreedsPage; }
-QWidget *createSettingsPage() { return placeholder(QStringLiteral("Breeder Settings")); }
+QWidget *createSettingsPage() { return new SettingsPage; }
 
 } // namespace
 
