@@ -4,6 +4,7 @@
 #include "database/database_helper.h"
 #include "database/models/animal.h"
 #include "pages/animal_list_model.h"
+#include "pages/animal_register.h"
 #include "pages/animals.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
@@ -71,14 +72,10 @@ void fillRegister(SQLite::Database &connection)
     transaction.commit();
 }
 
+// What the list does on every load: every row read and converted.
 std::vector<Animal> loadAnimals()
 {
-    const Rows rows = QCoro::waitFor(DatabaseHelper::instance().queryAllRecords(QStringLiteral("Animals")));
-    std::vector<Animal> animals;
-    animals.reserve(rows.size());
-    for (const Row &row : rows)
-        animals.push_back(Animal::fromMap(row));
-    return animals;
+    return QCoro::waitFor(loadAllAnimals());
 }
 
 long residentKilobytes()
@@ -98,6 +95,28 @@ void BM_LoadAnimals(benchmark::State &state)
 {
     for (auto _ : state) {
         auto animals = loadAnimals();
+        benchmark::DoNotOptimize(animals.data());
+    }
+}
+
+// For comparison, the generic path: every row handed to the UI thread by queryAllRecords, and the
+// conversion of those rows there.
+void BM_QueryAnimals(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const Rows rows = QCoro::waitFor(DatabaseHelper::instance().queryAllRecords(QStringLiteral("Animals")));
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+
+void BM_ConvertAnimals(benchmark::State &state)
+{
+    const Rows rows = QCoro::waitFor(DatabaseHelper::instance().queryAllRecords(QStringLiteral("Animals")));
+    for (auto _ : state) {
+        std::vector<Animal> animals;
+        animals.reserve(rows.size());
+        for (const Row &row : rows)
+            animals.push_back(Animal::fromMap(row));
         benchmark::DoNotOptimize(animals.data());
     }
 }
@@ -172,10 +191,14 @@ void BM_ResidentMemoryWithListShown(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_LoadAnimals)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_LoadAnimalsIntoList)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_FilterKeystroke)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParentLookupKeystroke)->Unit(benchmark::kMillisecond);
+// CPU time is the whole process's (the database worker included): the machine these figures come
+// from may be shared, which stretches the wall-clock times.
+BENCHMARK(BM_LoadAnimals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_QueryAnimals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ConvertAnimals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LoadAnimalsIntoList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FilterKeystroke)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ParentLookupKeystroke)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ResidentMemoryWithListShown)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -59,7 +59,15 @@ void bind(SQLite::Statement &statement, const Values &arguments)
 
 Rows query(SQLite::Database &connection, const QString &statementText, const Values &arguments)
 {
-    return translatingErrors([&] {
+    Rows rows;
+    forEachRow(connection, statementText, arguments, [&rows](Row &&row) { rows.push_back(std::move(row)); });
+    return rows;
+}
+
+void forEachRow(SQLite::Database &connection, const QString &statementText, const Values &arguments,
+                const std::function<void(Row &&)> &visit)
+{
+    translatingErrors([&] {
         SQLite::Statement statement(connection, statementText.toStdString());
         bind(statement, arguments);
         const int columnCount = statement.getColumnCount();
@@ -68,14 +76,13 @@ Rows query(SQLite::Database &connection, const QString &statementText, const Val
         for (int i = 0; i < columnCount; ++i)
             names.append(QString::fromUtf8(statement.getColumnName(i)));
 
-        Rows rows;
         while (statement.executeStep()) {
             Row row;
+            row.reserve(columnCount);
             for (int i = 0; i < columnCount; ++i)
                 row.append(names[i], columnValue(statement.getColumn(i)));
-            rows.push_back(std::move(row));
+            visit(std::move(row));
         }
-        return rows;
     });
 }
 

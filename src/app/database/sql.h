@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace SQLite {
 class Database;
 class Statement;
@@ -15,6 +17,9 @@ namespace kinlark::sql {
 // Every value is bound as a parameter, never spliced into the statement text.
 void bind(SQLite::Statement &statement, const Values &arguments);
 Rows query(SQLite::Database &connection, const QString &statement, const Values &arguments = {});
+// Hands each row of the result to `visit` as it is read, so that a large result need not be held whole.
+void forEachRow(SQLite::Database &connection, const QString &statement, const Values &arguments,
+                const std::function<void(Row &&)> &visit);
 // Executes one statement and returns the number of rows it changed.
 int execute(SQLite::Database &connection, const QString &statement, const Values &arguments = {});
 

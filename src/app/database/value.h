@@ -32,6 +32,7 @@ public:
     Row(std::initializer_list<Column> columns) : _columns(columns) {}
 
     void append(QString name, Value value) { _columns.emplace_back(std::move(name), std::move(value)); }
+    void reserve(qsizetype count) { _columns.reserve(std::size_t(count)); }
     const std::vector<Column> &columns() const { return _columns; }
     qsizetype size() const { return qsizetype(_columns.size()); }
 

@@ -1,8 +1,8 @@
 #include "pages/animals.h"
 
-#include "database/database_helper.h"
 #include "pages/animal_details.h"
 #include "pages/animal_list_model.h"
+#include "pages/animal_register.h"
 #include "pages/animal_row_delegate.h"
 #include "pages/sort_menu.h"
 #include "pages/thumbnail_cache.h"
@@ -101,14 +101,10 @@ QCoro::Task<> Animals::_fetchAnimals()
 {
     QPointer self(this);
     try {
-        auto loading = DatabaseHelper::instance().queryAllRecords(QStringLiteral("Animals"));
-        const Rows rows = co_await loading;
+        auto loading = loadAllAnimals();
+        std::vector<Animal> animals = co_await loading;
         if (!self)
             co_return;
-        std::vector<Animal> animals;
-        animals.reserve(rows.size());
-        for (const Row &row : rows)
-            animals.push_back(Animal::fromMap(row));
         // The model filters and sorts the new records as the screen shows them.
         _model->setAnimals(std::move(animals));
         _refreshEmptyState();
