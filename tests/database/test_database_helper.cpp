@@ -154,6 +154,17 @@ private slots:
         QCOMPARE(a.get(), c.get());
     }
 
+    void connectionIsKeptAcrossUses()
+    {
+        const auto first = await(DatabaseHelper::instance().db());
+        for (int use = 0; use < 3; ++use)
+            QCOMPARE(await(DatabaseHelper::instance().db()).get(), first.get());
+        // The folder is not asked again once the connection is held.
+        PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(QStringLiteral("/proc/none")));
+        QCOMPARE(await(DatabaseHelper::instance().db()).get(), first.get());
+        PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(_env->documentsPath()));
+    }
+
     void notADatabaseFailsAndIsLeftAlone()
     {
         QTemporaryDir folder;

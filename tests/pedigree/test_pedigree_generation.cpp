@@ -1,6 +1,9 @@
 #include "pedigree_fixture.h"
 
 #include "platform/standard_documents_folder.h"
+#include "toolkit/navigator.h"
+
+#include <QPromise>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +14,33 @@ using namespace kinlark::testing;
 namespace {
 
 const QRegularExpression fileNamePattern(QStringLiteral("^pedigree_(.*)_(\\d{13})\\.pdf$"));
+
+// A documents folder whose answer the test gives when it chooses.
+class HeldDocumentsFolder : public DocumentsFolder
+{
+public:
+    explicit HeldDocumentsFolder(QString path) : _path(std::move(path)) { _answer.start(); }
+    ~HeldDocumentsFolder() override { release(); }
+
+    QFuture<QString> path() override
+    {
+        asked = true;
+        return _answer.future();
+    }
+    void release()
+    {
+        if (_answer.future().isFinished())
+            return;
+        _answer.addResult(_path);
+        _answer.finish();
+    }
+
+    bool asked = false;
+
+private:
+    QString _path;
+    QPromise<QString> _answer;
+};
 
 } // namespace
 
@@ -169,6 +199,32 @@ private slots:
         driver.platform.fileOpener->failWith(QStringLiteral("no viewer"));
         driver.generate();
         QTRY_COMPARE(driver.lastMessage(), QStringLiteral("Error opening pedigree: no viewer"));
+    }
+
+    void formClosedBeforeTheRecordUpdateKeepsRecordAndPreviousFile()
+    {
+        const Id id = animalWithOldPedigree();
+        PedigreeDriver &driver = open(id);
+        auto folder = std::make_shared<HeldDocumentsFolder>(_env->documentsPath());
+        PlatformServices::instance().setDocumentsFolder(folder);
+        QDialog *dialog = driver.openOptions();
+        QVERIFY(dialog);
+        PedigreeDriver::entry(dialog, QStringLiteral("Generate New Pedigree"))->click();
+
+        // The chart is laid out and the run waits for the folder: close the form now.
+        QTRY_VERIFY(folder->asked);
+        Navigator::of(driver.opened->form)->pop(driver.opened->form);
+        QTRY_VERIFY(driver.opened->form.isNull());
+        const int messagesBefore = driver.opened->window.messages->count();
+        folder->release();
+
+        // The new file is still written; the record and the previous file are left as they were.
+        QTRY_VERIFY(!driver.pedigreeFiles().filter(fileNamePattern).isEmpty());
+        flushDatabaseAnswers();
+        QCOMPARE(recordedPath(id), std::optional<QString>(_oldFile));
+        QVERIFY(QFile::exists(_oldFile));
+        QVERIFY(driver.platform.fileOpener->openedPaths.isEmpty());
+        QCOMPARE(driver.opened->window.messages->count(), messagesBefore);
     }
 
     // A failure at any step leaves the record pointing at a file that exists.

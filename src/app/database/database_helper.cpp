@@ -59,8 +59,11 @@ DatabaseHelper &DatabaseHelper::instance()
 
 QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::db()
 {
-    if (_database)
-        co_return _database;
+    if (_database) {
+        // QCoro 0.8 moves from the expression of co_return, so never name the member there.
+        std::shared_ptr<Database> database = _database;
+        co_return database;
+    }
     auto opening = initDb();
     auto database = co_await opening;
     _database = database;
