@@ -45,11 +45,15 @@ inline QCoro::Task<Rows> selectOne()
 }
 inline void flushDatabaseAnswers()
 {
-    // Operations that were queued to start from the event loop issue their requests first.
-    QCoreApplication::processEvents();
-    QCoro::waitFor(selectOne());
-    // When that answer was ready before it was awaited, the earlier answers may still wait in the queue.
-    QCoreApplication::processEvents();
+    // A screen's load may issue its next request only once the previous answer has arrived (breeds,
+    // then fields, then values), so flush a few rounds: each lets the answered step issue its next one.
+    for (int round = 0; round < 4; ++round) {
+        // Operations that were queued to start from the event loop issue their requests first.
+        QCoreApplication::processEvents();
+        QCoro::waitFor(selectOne());
+        // When that answer was ready before it was awaited, the earlier answers may still wait in the queue.
+        QCoreApplication::processEvents();
+    }
 }
 
 // A shown window with a home screen, its navigator and a spy on its brief messages.
