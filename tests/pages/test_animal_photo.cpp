@@ -206,10 +206,14 @@ void TestAnimalPhoto::twoPicksInARowKeepBothCopies()
     QTRY_COMPARE(copies().size(), 1);
     const QString first = copies().at(0);
     QTRY_VERIFY(removeButton()->isVisible());
+    QTRY_VERIFY(frame()->showsPhoto());
+    const qint64 firstShown = frame()->photo().cacheKey();
 
     pick(Source::Gallery, picture);
     QTRY_COMPARE(copies().size(), 2);
     QVERIFY(copies().contains(first));
+    // The frame shows a picture only once the form holds its copy's path.
+    QTRY_VERIFY(frame()->photo().cacheKey() != firstShown);
     clickFormButton(QStringLiteral("Save Animal"));
     QTRY_VERIFY(_opened->closed);
     QStringList both = copies();
