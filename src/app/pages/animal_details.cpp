@@ -234,13 +234,7 @@ QCoro::Task<> AnimalDetails::_loadBreeds()
         const Rows rows = co_await reading;
         if (!self)
             co_return;
-        std::vector<Breed> breeds;
-        breeds.reserve(rows.size());
-        for (const Row &row : rows)
-            breeds.push_back(Breed::fromMap(row));
-        std::sort(breeds.begin(), breeds.end(),
-                  [](const Breed &a, const Breed &b) { return QStringView(a.name) < QStringView(b.name); });
-        _breeds = std::move(breeds);
+        _breeds = breedsSortedByName(rows);
         _refreshBreedDropdown();
         if (_selectedBreedId) {
             auto loadingFields = _loadCustomFields();

@@ -122,13 +122,7 @@ QCoro::Task<> BreedsPage::_fetchBreeds()
         const Rows rows = co_await loading;
         if (!self)
             co_return;
-        std::vector<Breed> breeds;
-        breeds.reserve(rows.size());
-        for (const Row &row : rows)
-            breeds.push_back(Breed::fromMap(row));
-        // QString's ordering compares UTF-16 code units, so "Zebu" sorts before "angus".
-        std::stable_sort(breeds.begin(), breeds.end(), [](const Breed &a, const Breed &b) { return a.name < b.name; });
-        _breeds = std::move(breeds);
+        _breeds = breedsSortedByName(rows);
         _rebuildRows();
     } catch (const std::exception &error) {
         if (self)

@@ -1,5 +1,7 @@
 #include "database/models/breed.h"
 
+#include <algorithm>
+
 namespace kinlark {
 
 Breed Breed::fromMap(const Row &row)
@@ -18,6 +20,17 @@ Row Breed::toMap() const
         {QStringLiteral("name"), name},
         {QStringLiteral("description"), field::toValue(description)},
     };
+}
+
+std::vector<Breed> breedsSortedByName(const Rows &rows)
+{
+    std::vector<Breed> breeds;
+    breeds.reserve(rows.size());
+    for (const Row &row : rows)
+        breeds.push_back(Breed::fromMap(row));
+    // QString's ordering compares UTF-16 code units.
+    std::stable_sort(breeds.begin(), breeds.end(), [](const Breed &a, const Breed &b) { return a.name < b.name; });
+    return breeds;
 }
 
 } // namespace kinlark

@@ -2,6 +2,8 @@
 
 #include "database/models/base_model.h"
 
+#include <vector>
+
 namespace kinlark {
 
 struct Breed : BaseModel
@@ -16,5 +18,8 @@ struct Breed : BaseModel
     OptionalId recordId() const override { return id; }
     Row toMap() const override;
 };
+
+// The breeds of `rows`, sorted by name in code-unit order ("Zebu" before "angus").
+std::vector<Breed> breedsSortedByName(const Rows &rows);
 
 } // namespace kinlark
