@@ -7,6 +7,29 @@
 
 namespace kinlark {
 
+WriteTransaction::WriteTransaction(SQLite::Database &connection)
+    : _connection(connection)
+{
+    _connection.exec("BEGIN IMMEDIATE");
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    if (_finished)
+        return;
+    try {
+        _connection.exec("ROLLBACK");
+    } catch (...) {
+        // SQLite may already have rolled back on its own (after SQLITE_FULL, for instance).
+    }
+}
+
+void WriteTransaction::commit()
+{
+    _connection.exec("COMMIT");
+    _finished = true;
+}
+
 Database::Database(QString path, std::shared_ptr<SQLite::Database> connection, std::shared_ptr<SqlExecutor> executor)
     : _path(std::move(path)), _connection(std::move(connection)), _executor(std::move(executor))
 {

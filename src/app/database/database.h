@@ -8,12 +8,29 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace SQLite {
 class Database;
 }
 
 namespace kinlark {
+
+// BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless committed.
+class WriteTransaction
+{
+public:
+    explicit WriteTransaction(SQLite::Database &connection);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    void commit();
+
+private:
+    SQLite::Database &_connection;
+    bool _finished = false;
+};
 
 enum class ConflictAlgorithm { None, Replace };
 
@@ -53,6 +70,24 @@ public:
     {
         return _executor->submit([connection = _connection, work = std::move(work)]() mutable {
             return work(*connection);
+        });
+    }
+
+    // Runs `work` on the executor inside one write transaction (BEGIN IMMEDIATE ... COMMIT): either
+    // every statement it carries out is kept, or, when it throws, none of them is.
+    template <typename Work>
+    auto transaction(Work work)
+    {
+        return run([work = std::move(work)](SQLite::Database &connection) mutable {
+            WriteTransaction transaction(connection);
+            if constexpr (std::is_void_v<decltype(work(connection))>) {
+                work(connection);
+                transaction.commit();
+            } else {
+                auto result = work(connection);
+                transaction.commit();
+                return result;
+            }
         });
     }
 
