@@ -29,6 +29,7 @@ private slots:
     void reportsABreedThatCannotBeRead();
     void addButtonOpensNewFormAndListReloadsWhenItCloses();
     void rowOpensFormForItsBreed();
+    void deletionAsksFirst_data();
     void deletionAsksFirst();
     void cancellingDeletionChangesNothing();
     void deletionCascadesOverTheBreedsAnimals();
@@ -220,21 +221,32 @@ void TestBreeds::rowOpensFormForItsBreed()
     QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("breedNameInput"))->text(), QStringLiteral("Dexter"));
 }
 
+void TestBreeds::deletionAsksFirst_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain name") << QStringLiteral("Angus");
+    QTest::newRow("name that looks like markup") << QStringLiteral("<b>Bold</b> & Co");
+}
+
+// The question names the breed literally, on four lines, in a dialog wide enough not to squeeze them.
 void TestBreeds::deletionAsksFirst()
 {
-    addBreed(QStringLiteral("Angus"));
+    QFETCH(QString, name);
+    addBreed(name);
     showPage();
-    pressDelete(QStringLiteral("Angus"));
+    pressDelete(name);
     QDialog *dialog = visibleDialog(QStringLiteral("confirmDialog"));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Delete Breed"));
-    const QString expected = QStringLiteral("Are you sure you want to delete \"Angus\"? This will:\n"
+    const QString expected = QStringLiteral("Are you sure you want to delete \"%1\"? This will:\n"
                                             "\u2022 Reset all animals of this breed to \"No Breed\"\n"
                                             "\u2022 Delete all custom field values for these animals\n"
-                                            "\u2022 Delete all custom field definitions for this breed");
-    bool shown = false;
-    for (QLabel *label : dialog->findChildren<QLabel *>())
-        shown = shown || label->text() == expected;
-    QVERIFY(shown);
+                                            "\u2022 Delete all custom field definitions for this breed")
+                                 .arg(name);
+    auto *message = dialog->findChild<QLabel *>(QStringLiteral("confirmMessage"));
+    QVERIFY(message);
+    QCOMPARE(message->text(), expected);
+    QCOMPARE(message->textFormat(), Qt::PlainText);
+    QVERIFY(message->width() >= 400);
     QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Cancel")));
 }
 

@@ -2,6 +2,7 @@
 
 #include "pages/parent_lookup.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -106,10 +107,13 @@ private slots:
         insertAnimalRow(*_env, QStringLiteral("Nobody"), QStringLiteral("u"));
         open();
         ParentLookup *parentLookup = lookup(label);
-        QVERIFY(trailing(parentLookup, QStringLiteral("Search"))->isVisible());
+        // The search icon is a decoration, not a button that does nothing.
+        auto *searchIcon = parentLookup->findChild<QLabel *>(QStringLiteral("fieldIcon"));
+        QVERIFY(searchIcon && searchIcon->isVisible());
+        QVERIFY(!trailing(parentLookup, QStringLiteral("Search")));
         QTest::keyClicks(parentLookup->input(), typed);
         QVERIFY(trailing(parentLookup, QStringLiteral("Clear"))->isVisible());
-        QVERIFY(!trailing(parentLookup, QStringLiteral("Search"))->isVisible());
+        QVERIFY(!searchIcon->isVisible());
         flushDatabaseAnswers();
         QCOMPARE(listed(parentLookup), expected);
         QVERIFY(parentLookup->resultList()->height() <= ParentLookup::maximumListHeight);

@@ -34,6 +34,25 @@ private slots:
     }
     void cleanup() { _root.reset(); }
 
+    void screenReadersGetTheMessageText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("success") << QStringLiteral("Animal saved successfully");
+        QTest::newRow("error") << QStringLiteral("Error saving animal: disk I/O error");
+        QTest::newRow("markup stays text") << QStringLiteral("Error saving breed: <b>Bold</b> & Co");
+    }
+    // The message's accessible name is its text, shown literally.
+    void screenReadersGetTheMessageText()
+    {
+        QFETCH(QString, text);
+        showBriefMessage(_home, text);
+        auto *label = _root->findChild<QLabel *>(QStringLiteral("briefMessage"));
+        QVERIFY(label && label->isVisible());
+        QCOMPARE(label->accessibleName(), text);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
     void shownForItsDurationThenHidden()
     {
         BriefMessageHost *host = BriefMessageHost::of(_home);

@@ -7,6 +7,7 @@ namespace kinlark {
 
 namespace {
 
+// The theme's style sheet gives "large" buttons the same height; its minimum would win over this one.
 constexpr int largeButtonHeight = 48;
 
 } // namespace
@@ -25,11 +26,13 @@ QLabel *formHeading(const QString &text)
 void styleFilledButton(QPushButton *button)
 {
     button->setProperty("filled", true);
+    button->setProperty("large", true);
     button->setMinimumHeight(largeButtonHeight);
 }
 
 void styleOutlinedButton(QPushButton *button)
 {
+    button->setProperty("large", true);
     button->setMinimumHeight(largeButtonHeight);
 }
 

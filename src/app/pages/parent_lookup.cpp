@@ -1,10 +1,13 @@
 #include "pages/parent_lookup.h"
 
 #include "toolkit/icons.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/labeled_input.h"
+#include "toolkit/scroll_into_view.h"
 #include "toolkit/theme.h"
 
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -60,9 +63,7 @@ ParentLookup::ParentLookup(QLineEdit *input, const QString &label, QWidget *pare
 {
     _field->setHint(QStringLiteral("Type to search..."));
     _clearButton = _field->addTrailingButton(materialIcon(QStringLiteral("close")), QStringLiteral("Clear"));
-    _searchIcon = _field->addTrailingButton(materialIcon(QStringLiteral("search")), QStringLiteral("Search"));
-    _searchIcon->setFocusPolicy(Qt::NoFocus);
-    _searchIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _searchIcon = _field->addTrailingIcon(materialIcon(QStringLiteral("search")));
 
     _results->setObjectName(QStringLiteral("lookupResults"));
     _results->setAccessibleName(label + QStringLiteral(" results"));
@@ -74,6 +75,7 @@ ParentLookup::ParentLookup(QLineEdit *input, const QString &label, QWidget *pare
     _results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _results->setTextElideMode(Qt::ElideRight);
     _results->hide();
+    dismissOnEscape(_results, {_input, _results});
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -110,6 +112,7 @@ void ParentLookup::showResults(const std::vector<Animal> &animals)
     for (int row = 0; row < _results->count(); ++row)
         contentHeight += _results->sizeHintForRow(row);
     _results->setFixedHeight(std::min(contentHeight, maximumListHeight));
+    scrollIntoView(_results);
 }
 
 void ParentLookup::_refreshTrailingIcon()

@@ -45,7 +45,7 @@ private:
     QLineEdit *_input;
     LabeledInput *_field;
     QToolButton *_clearButton;
-    QToolButton *_searchIcon;
+    QWidget *_searchIcon;
     QListWidget *_results;
 };
 

@@ -1,6 +1,7 @@
 #include "pages/pedigree_options_dialog.h"
 
 #include "toolkit/icons.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/theme.h"
 
 #include <QEvent>
@@ -73,6 +74,12 @@ bool PedigreeOptionsDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     return QDialog::eventFilter(watched, event);
+}
+
+// Tab stays on the panel: the form under the dimmed window is out of reach while it is open.
+bool PedigreeOptionsDialog::focusNextPrevChild(bool next)
+{
+    return moveFocusWithin(_panel, next);
 }
 
 void PedigreeOptionsDialog::mousePressEvent(QMouseEvent *event)

@@ -2,7 +2,10 @@
 
 #include "toolkit/icons.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 
@@ -45,13 +48,96 @@ public:
     }
 };
 
+// The accessible side of an entry: its text as name and its sort direction as description, since
+// the arrow is only painted.
+class SortEntryAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    SortEntryAccessible(QMenu *menu, QAction *action) : _menu(menu), _action(action) {}
+
+    bool isValid() const override { return _menu && _action; }
+    QObject *object() const override { return _action; }
+    QWindow *window() const override { return _menu ? _menu->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(_menu); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid())
+            return {};
+        if (kind == QAccessible::Name)
+            return _action->text().remove(QLatin1Char('&'));
+        if (kind == QAccessible::Description)
+            return sortDirectionDescription(_action->property("sortArrow").toString());
+        return {};
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = _menu->actionGeometry(_action);
+        return QRect(_menu->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.focusable = true;
+        state.focused = isValid() && _menu->activeAction() == _action;
+        state.disabled = isValid() && !_action->isEnabled();
+        return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && isValid())
+            _action->trigger();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<QMenu> _menu;
+    QPointer<QAction> _action;
+};
+
+QAccessibleInterface *sortEntryAccessibleFactory(const QString &className, QObject *object)
+{
+    auto *action = qobject_cast<QAction *>(object);
+    if (className != QLatin1String("QAction") || !action)
+        return nullptr;
+    auto *menu = qobject_cast<SortMenu *>(action->parent());
+    return menu ? new SortEntryAccessible(menu, action) : nullptr;
+}
+
 } // namespace
+
+QString sortDirectionDescription(const QString &sortArrow)
+{
+    if (sortArrow == QLatin1String("up"))
+        return QStringLiteral("ascending");
+    if (sortArrow == QLatin1String("down"))
+        return QStringLiteral("descending");
+    return {};
+}
 
 SortMenu::SortMenu(QWidget *parent) : QMenu(parent)
 {
     auto *style = new TrailingIconStyle;
     style->setParent(this);
     setStyle(style);
+    static const bool factoryInstalled = (QAccessible::installFactory(sortEntryAccessibleFactory), true);
+    Q_UNUSED(factoryInstalled);
     connect(this, &QMenu::triggered, this, [this](QAction *action) { emit entryChosen(action->data().toString()); });
 }
 
@@ -68,7 +154,12 @@ void SortMenu::setActive(const QString &value, bool ascending)
     for (QAction *action : actions()) {
         const bool active = action->data().toString() == value;
         const QString arrow = active ? (ascending ? QStringLiteral("up") : QStringLiteral("down")) : QString();
+        const bool changed = action->property("sortArrow").toString() != arrow;
         action->setProperty("sortArrow", arrow);
+        if (changed) {
+            QAccessibleEvent event(action, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&event);
+        }
         action->setIcon(active ? materialIcon(ascending ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"))
                                : QIcon());
     }

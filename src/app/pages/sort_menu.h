@@ -6,7 +6,8 @@ namespace kinlark {
 
 // A menu of sort keys. The entry of the active key shows an arrow at its right end, up for
 // ascending and down for descending; the property "sortArrow" of each entry's action holds
-// "up", "down" or "" accordingly.
+// "up", "down" or "" accordingly. Screen readers read the direction as the entry's accessible
+// description, "ascending" or "descending".
 class SortMenu : public QMenu
 {
     Q_OBJECT
@@ -21,5 +22,8 @@ public:
 signals:
     void entryChosen(const QString &value);
 };
+
+// "ascending" for the arrow "up", "descending" for "down", empty otherwise.
+QString sortDirectionDescription(const QString &sortArrow);
 
 } // namespace kinlark

@@ -3,7 +3,9 @@
 #include "platform/file_dialog_answer.h"
 #include "platform/plugin_registry.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace kinlark {
 
@@ -21,6 +23,9 @@ QFuture<std::optional<QString>> DialogFileSelector::openFile(QString typeLabel, 
     dialog->setNameFilter(fileNameFilter(typeLabel, extensions));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setDirectory(_lastFolder->isEmpty() ? QDir::homePath() : *_lastFolder);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                     [lastFolder = _lastFolder](const QString &file) { *lastFolder = QFileInfo(file).absolutePath(); });
     return openFileDialog(dialog);
 }
 

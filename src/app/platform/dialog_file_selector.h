@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace kinlark {
 
 class PluginRegistrar;
@@ -19,6 +21,8 @@ public:
 
 private:
     QPointer<QWidget> _view;
+    // The folder of the last file chosen in this run; empty until then (the dialog opens in the home folder).
+    std::shared_ptr<QString> _lastFolder = std::make_shared<QString>();
 };
 
 // "Images (*.bmp *.png)" for the label "Images" and the extensions bmp, png.

@@ -3,6 +3,7 @@
 #include "toolkit/navigation_bar.h"
 #include "toolkit/root_view.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
@@ -54,10 +55,14 @@ BriefMessageHost *BriefMessageHost::of(QWidget *widget)
 void BriefMessageHost::showMessage(const QString &text, int durationMs)
 {
     _label->setText(text);
+    _label->setAccessibleName(text);
     placeLabel();
     _label->show();
     _label->raise();
     _timer->start(durationMs);
+    // Screen readers announce an alert as it appears, wherever the focus is.
+    QAccessibleEvent alert(_label, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
     emit messageShown(text, durationMs);
 }
 

@@ -13,21 +13,29 @@
 namespace kinlark {
 namespace {
 
+// Wide enough that a four-line message does not wrap into a narrow column.
+constexpr int messageWidth = 400;
+
 QDialog *createConfirmDialog(QWidget *parent, const QString &title, const QString &message)
 {
     auto *dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("confirmDialog"));
     dialog->setWindowTitle(title);
 
+    // Titles and messages carry names users typed: shown as they are, never as markup.
     auto *heading = new QLabel(title, dialog);
     heading->setObjectName(QStringLiteral("confirmTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setWordWrap(true);
     QFont headingFont = heading->font();
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
     heading->setFont(headingFont);
     auto *text = new QLabel(message, dialog);
     text->setObjectName(QStringLiteral("confirmMessage"));
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    text->setMinimumWidth(280);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setMinimumWidth(messageWidth);
 
     // A plain row instead of QDialogButtonBox: the order "Cancel" then "Delete" is fixed on every platform.
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);

@@ -14,6 +14,7 @@ constexpr int margin = 16;
 FloatingActionButton::FloatingActionButton(const QIcon &icon, const QString &tooltip, QWidget *parent)
     : QToolButton(parent)
 {
+    // The style sheet selects the class, so a screen may give the button a name of its own.
     setObjectName(QStringLiteral("floatingActionButton"));
     setIcon(icon);
     setIconSize(QSize(24, 24));

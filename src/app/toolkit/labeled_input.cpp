@@ -106,6 +106,18 @@ QToolButton *LabeledInput::addTrailingButton(const QIcon &icon, const QString &t
     return button;
 }
 
+QLabel *LabeledInput::addTrailingIcon(const QIcon &icon)
+{
+    auto *decoration = new QLabel(_field);
+    decoration->setObjectName(QStringLiteral("fieldIcon"));
+    decoration->setPixmap(icon.pixmap(QSize(24, 24), devicePixelRatioF()));
+    decoration->setContentsMargins(8, 0, 8, 0);
+    decoration->setAccessibleName(QString());
+    decoration->setFocusPolicy(Qt::NoFocus);
+    _fieldLayout->addWidget(decoration);
+    return decoration;
+}
+
 void LabeledInput::setErrorText(const QString &text)
 {
     _error->setText(text);

@@ -29,6 +29,8 @@ public:
     void setLeadingIcon(const QIcon &icon);
     // An icon-only button at the end of the field; its tooltip is its accessible name.
     QToolButton *addTrailingButton(const QIcon &icon, const QString &tooltip);
+    // A decorative icon at the end of the field: no button, not focusable, silent to screen readers.
+    QLabel *addTrailingIcon(const QIcon &icon);
 
     // Shown in red under the field (and as the input's accessible description); empty hides it.
     void setErrorText(const QString &text);

@@ -1,6 +1,7 @@
 #include "toolkit/page.h"
 
 #include "toolkit/icons.h"
+#include "toolkit/keyboard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,6 +103,16 @@ bool Page::isBackButtonVisible() const
 void Page::setTitleBarVisible(bool visible)
 {
     _titleBar->setVisible(visible);
+}
+
+void Page::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (_shownBefore)
+        return;
+    _shownBefore = true;
+    if (QWidget *input = firstInput(this, _titleBar))
+        input->setFocus(Qt::OtherFocusReason);
 }
 
 void Page::setShownByNavigator(bool shown)

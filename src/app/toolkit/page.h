@@ -34,6 +34,10 @@ public:
 
     QVBoxLayout *bodyLayout() const { return _body; }
 
+protected:
+    // The first time the page is shown the focus goes to the first input of its body.
+    void showEvent(QShowEvent *event) override;
+
 signals:
     // The back arrow was clicked, or Escape was pressed while a Navigator shows the page.
     void backRequested();
@@ -48,6 +52,7 @@ private:
     QLabel *_titleLabel;
     QVBoxLayout *_body;
     QShortcut *_escape;
+    bool _shownBefore = false;
 };
 
 } // namespace kinlark

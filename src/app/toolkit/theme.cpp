@@ -1,5 +1,7 @@
 #include "toolkit/theme.h"
 
+#include "toolkit/desktop_manners.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyleFactory>
@@ -194,6 +196,7 @@ void applyTheme(QApplication &application, const QColor &seed)
         application.setStyle(fusion);
     application.setPalette(paletteFor(currentTheme()));
     application.setStyleSheet(themeStyleSheet(currentTheme()));
+    DesktopManners::install(application);
 }
 
 } // namespace kinlark

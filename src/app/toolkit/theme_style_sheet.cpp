@@ -25,8 +25,11 @@ QPushButton:flat { border: none; padding: 8px 12px; }
 QPushButton:flat:focus { border: 2px solid @primary; padding: 6px 10px; }
 QPushButton[filled="true"] { color: @onPrimary; background: @primary; border: none; }
 QPushButton[filled="true"]:hover { background: @hoverOnPrimary; }
-QPushButton[filled="true"]:focus { border: 2px solid @onPrimaryContainer; }
+QPushButton[filled="true"]:focus { border: 2px solid @onPrimaryContainer; padding: 6px 18px; }
 QPushButton[filled="true"]:disabled { color: @disabledText; background: @disabledFill; }
+/* A form's main actions are 48 px high: content, padding and border add up to it. */
+QPushButton[large="true"] { min-height: 30px; }
+QPushButton[large="true"][filled="true"] { min-height: 32px; }
 
 QWidget#pageTitleBar { background: @surface; }
 QLabel#pageTitle { color: @onSurface; font-size: 20px; }
@@ -46,12 +49,12 @@ QWidget#navigationBar QToolButton:hover { background: @hoverOnSurface; }
 QWidget#navigationBar QToolButton:checked { color: @onPrimaryContainer; background: @primaryContainer; font-weight: bold; }
 QWidget#navigationBar QToolButton:focus { border: 2px solid @primary; padding: 4px 18px; }
 
-QToolButton#floatingActionButton {
+kinlark--FloatingActionButton {
     background: @primaryContainer; border: none; border-radius: 16px;
 }
-QToolButton#floatingActionButton:hover { background: @hoverPrimaryContainer; }
-QToolButton#floatingActionButton:pressed { background: @pressedPrimaryContainer; }
-QToolButton#floatingActionButton:focus { border: 2px solid @primary; }
+kinlark--FloatingActionButton:hover { background: @hoverPrimaryContainer; }
+kinlark--FloatingActionButton:pressed { background: @pressedPrimaryContainer; }
+kinlark--FloatingActionButton:focus { border: 2px solid @primary; }
 
 QLabel#briefMessage {
     color: @onInverseSurface; background: @inverseSurface; border-radius: 4px; padding: 14px 16px;
