@@ -10,6 +10,7 @@
 #include "toolkit/desktop_manners.h"
 #include "toolkit/theme.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
@@ -210,7 +211,7 @@ private slots:
         auto *add = _root->findChild<QToolButton *>(QStringLiteral("addAnimalButton"));
         QVERIFY(add);
         const QImage look = add->grab().toImage();
-        QCOMPARE(look.pixelColor(look.rect().center() + QPoint(0, 16)), currentTheme().primaryContainer);
+        QCOMPARE(look.pixelColor(look.rect().center() + QPoint(0, 16)).rgb(), currentTheme().primaryContainer.rgb());
 
         auto *form = new AnimalDetails;
         _root->navigator()->push(form);

@@ -6,6 +6,7 @@
 #include "toolkit/root_view.h"
 #include "toolkit/scroll_into_view.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>

@@ -20,6 +20,8 @@
 namespace kinlark {
 namespace {
 
+constexpr int dropdownMinimumCharacters = 12;
+
 // A control whose value the wheel would change.
 bool isWheelSensitive(const QWidget *widget)
 {
@@ -29,10 +31,11 @@ bool isWheelSensitive(const QWidget *widget)
 
 QAbstractScrollArea *enclosingScrollArea(QWidget *widget)
 {
-    for (QWidget *ancestor = widget->parentWidget(); ancestor && !ancestor->isWindow();
-         ancestor = ancestor->parentWidget()) {
+    for (QWidget *ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
         if (auto *area = qobject_cast<QAbstractScrollArea *>(ancestor))
             return area;
+        if (ancestor->isWindow())
+            break;
     }
     return nullptr;
 }
@@ -65,6 +68,12 @@ void polish(QWidget *widget)
 {
     if (auto *label = qobject_cast<QLabel *>(widget); label && label->textFormat() == Qt::AutoText)
         label->setTextFormat(Qt::PlainText);
+    // A dropdown is as wide as its layout gives it, not as its longest entry: a long option name
+    // is elided instead of pushing the form wider than the window.
+    if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(dropdownMinimumCharacters);
+    }
     // The wheel must not move the keyboard focus into a control it may not change.
     if (isWheelSensitive(widget) && widget->focusPolicy() == Qt::WheelFocus)
         widget->setFocusPolicy(Qt::StrongFocus);

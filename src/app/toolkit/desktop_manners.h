@@ -15,6 +15,7 @@ namespace kinlark {
 //   those of list rows: nothing a user typed is ever read as markup;
 // - while a pop-up (a dropdown's list, a calendar, a menu) is open, Escape belongs to it and does
 //   not reach the shortcut of the page beneath;
+// - a dropdown takes the width its layout gives it and elides long entries;
 // - a dialog that sets no focus of its own opens with the focus in its first input.
 class DesktopManners : public QObject
 {

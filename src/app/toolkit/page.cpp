@@ -3,9 +3,11 @@
 #include "toolkit/icons.h"
 #include "toolkit/keyboard.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -111,8 +113,26 @@ void Page::showEvent(QShowEvent *event)
     if (_shownBefore)
         return;
     _shownBefore = true;
-    if (QWidget *input = firstInput(this, _titleBar))
+    _focusPending = true;
+    for (auto *stack : findChildren<QStackedWidget *>())
+        connect(stack, &QStackedWidget::currentChanged, this, &Page::focusFirstInput);
+    focusFirstInput();
+}
+
+void Page::focusFirstInput()
+{
+    if (!_focusPending)
+        return;
+    // The user may have gone into the body already; then the focus stays where they put it.
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused) && !_titleBar->isAncestorOf(focused)) {
+        _focusPending = false;
+        return;
+    }
+    if (QWidget *input = firstInput(this, _titleBar)) {
         input->setFocus(Qt::OtherFocusReason);
+        _focusPending = false;
+    }
 }
 
 void Page::setShownByNavigator(bool shown)

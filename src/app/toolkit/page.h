@@ -35,7 +35,8 @@ public:
     QVBoxLayout *bodyLayout() const { return _body; }
 
 protected:
-    // The first time the page is shown the focus goes to the first input of its body.
+    // The first time the page is shown the focus goes to the first input of its body; a body that
+    // shows a busy state first (a stack whose page changes) gets it once its inputs are shown.
     void showEvent(QShowEvent *event) override;
 
 signals:
@@ -52,7 +53,10 @@ private:
     QLabel *_titleLabel;
     QVBoxLayout *_body;
     QShortcut *_escape;
+    void focusFirstInput();
+
     bool _shownBefore = false;
+    bool _focusPending = false;
 };
 
 } // namespace kinlark

@@ -9,6 +9,7 @@ namespace kinlark {
 namespace {
 
 constexpr int margin = 16;
+const auto requestName = QStringLiteral("scrollIntoViewRequest");
 
 QScrollArea *enclosingScrollArea(QWidget *widget)
 {
@@ -26,6 +27,7 @@ class ScrollRequest : public QObject
 public:
     ScrollRequest(QWidget *widget, QScrollArea *area) : QObject(widget), _widget(widget), _area(area)
     {
+        setObjectName(requestName);
         widget->installEventFilter(this);
         area->widget()->installEventFilter(this);
         connect(area->verticalScrollBar(), &QScrollBar::actionTriggered, this, &QObject::deleteLater);
@@ -69,8 +71,8 @@ void scrollIntoView(QWidget *widget)
     QScrollArea *area = widget ? enclosingScrollArea(widget) : nullptr;
     if (!area || !area->widget())
         return;
-    for (auto *pending : widget->findChildren<ScrollRequest *>(QString(), Qt::FindDirectChildrenOnly))
-        delete pending;
+    // One request per widget: the newest replaces an older one.
+    delete widget->findChild<QObject *>(requestName, Qt::FindDirectChildrenOnly);
     new ScrollRequest(widget, area);
 }
 
