@@ -48,7 +48,7 @@ public:
         const int lineHeight = option.fontMetrics.height();
         const QString name = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width());
         painter->setPen(currentTheme().onSurface);
-        painter->drawText(QRect(text.left(), text.top(), text.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
+        painter->drawText(QRect(text.left(), text.top(), text.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
         painter->setPen(currentTheme().onSurfaceVariant);
         painter->drawText(QRect(text.left(), text.top() + lineHeight + lineGap, text.width(), lineHeight),
                           Qt::AlignLeft | Qt::AlignVCenter, index.data(detailRole).toString());
