@@ -226,6 +226,7 @@ void TestBreeds::deletionAsksFirst_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("plain name") << QStringLiteral("Angus");
     QTest::newRow("name that looks like markup") << QStringLiteral("<b>Bold</b> & Co");
+    QTest::newRow("one very long word") << QString(300, QLatin1Char('W'));
 }
 
 // The question names the breed literally, on four lines, in a dialog wide enough not to squeeze them.
@@ -247,6 +248,7 @@ void TestBreeds::deletionAsksFirst()
     QCOMPARE(message->text(), expected);
     QCOMPARE(message->textFormat(), Qt::PlainText);
     QVERIFY(message->width() >= 400);
+    QVERIFY(dialog->width() < 640); // a long name wraps or is cut; it never widens the dialog
     QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Cancel")));
 }
 

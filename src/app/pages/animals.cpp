@@ -76,6 +76,8 @@ Animals::Animals(QWidget *parent)
     _emptyText->setObjectName(QStringLiteral("emptyText"));
     _emptyText->setAlignment(Qt::AlignCenter);
     _emptyText->setWordWrap(true);
+    _emptyText->setBackgroundRole(QPalette::Base); // the list's surface, filled or empty
+    _emptyText->setAutoFillBackground(true);
     _emptyText->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().onSurfaceVariant.name()));
 
     _content->addWidget(_list);

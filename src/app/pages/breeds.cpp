@@ -84,6 +84,7 @@ BreedsPage::BreedsPage(QWidget *parent)
 
     _emptyText->setObjectName(QStringLiteral("emptyText"));
     _emptyText->setAlignment(Qt::AlignCenter);
+    _emptyText->setAutoFillBackground(true); // the list's surface, filled or empty
     QPalette grey = _emptyText->palette();
     grey.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
     _emptyText->setPalette(grey);

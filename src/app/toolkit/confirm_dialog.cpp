@@ -14,7 +14,7 @@ namespace kinlark {
 namespace {
 
 // Wide enough that a four-line message does not wrap into a narrow column.
-constexpr int messageWidth = 400;
+constexpr int messageWidth = 440;
 
 QDialog *createConfirmDialog(QWidget *parent, const QString &title, const QString &message)
 {
@@ -36,6 +36,8 @@ QDialog *createConfirmDialog(QWidget *parent, const QString &title, const QStrin
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setMinimumWidth(messageWidth);
+    // The message wraps within that width: a long name never widens the dialog beyond the window.
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     // A plain row instead of QDialogButtonBox: the order "Cancel" then "Delete" is fixed on every platform.
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);

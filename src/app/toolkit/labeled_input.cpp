@@ -40,6 +40,10 @@ LabeledInput::LabeledInput(const QString &label, QWidget *input, QWidget *parent
 {
     _label->setObjectName(QStringLiteral("fieldLabel"));
     _label->setTextFormat(Qt::PlainText);
+    // A label typed by the user (a custom field's name) wraps within the field's width instead of
+    // widening the form; a word longer than the width is cut at the field's edge.
+    _label->setWordWrap(true);
+    _label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     _label->setBuddy(input);
     input->setAccessibleName(label);
     input->installEventFilter(this);
