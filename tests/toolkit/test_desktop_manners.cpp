@@ -8,11 +8,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -152,6 +155,33 @@ private slots:
         QTextDocument shown;
         shown.setHtml(tip);
         QCOMPARE(shown.toPlainText(), text);
+    }
+
+    // The rule reaches the tooltips of widgets and of list rows as they appear.
+    void shownToolTipsAreLiteral()
+    {
+        const QString text = QStringLiteral("<b>Bold</b> & Co");
+        QWidget window;
+        auto *button = new QPushButton(QStringLiteral("Row"), &window);
+        button->setToolTip(text);
+        auto *list = new QListWidget(&window);
+        list->addItem(QStringLiteral("Angus"));
+        list->item(0)->setToolTip(text);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(button);
+        layout->addWidget(list);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QPoint inRow = list->visualItemRect(list->item(0)).center();
+        for (QWidget *target : {static_cast<QWidget *>(button), list->viewport()}) {
+            const QPoint at = target == button ? button->rect().center() : inRow;
+            QHelpEvent help(QEvent::ToolTip, at, target->mapToGlobal(at));
+            QApplication::sendEvent(target, &help);
+            QTRY_COMPARE(QToolTip::text(), literalToolTip(text));
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+        }
     }
 
     // A pushed page puts the focus in its first input, not on its back arrow.
