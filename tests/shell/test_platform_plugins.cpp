@@ -10,6 +10,7 @@
 #include "platform/system_print_service.h"
 
 #include <QCoroFuture>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
@@ -56,6 +57,7 @@ private slots:
     void fileDialogCancelledOrDestroyedAnswersNone_data();
     void fileDialogCancelledOrDestroyedAnswersNone();
     void fileSelectorFiltersByTheGivenExtensions();
+    void fileSelectorStartsAtHomeThenInTheLastFolder();
 
     void printCommandGetsThePathAsOneArgument();
     void printFailuresCarryTheErrorText_data();
@@ -206,6 +208,33 @@ void TestPlatformPlugins::fileSelectorFiltersByTheGivenExtensions()
     dialog->reject();
     QVERIFY(finishes(answer));
     QCOMPARE(answer.result(), std::optional<QString>());
+}
+
+// "Browse Files" opens in the home folder, later in the folder of the file chosen last.
+void TestPlatformPlugins::fileSelectorStartsAtHomeThenInTheLastFolder()
+{
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath("photo.png");
+    QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(chosen));
+    QWidget view;
+    view.show();
+    DialogFileSelector selector(&view);
+
+    auto first = selector.openFile("Images", {"png"});
+    QPointer<QFileDialog> dialog = view.findChild<QFileDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir::home().canonicalPath());
+    dialog->selectFile(chosen);
+    static_cast<QDialog *>(dialog.data())->accept();
+    QVERIFY(finishes(first));
+    QTRY_VERIFY(dialog.isNull());
+
+    auto second = selector.openFile("Images", {"png"});
+    dialog = view.findChild<QFileDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+    dialog->reject();
+    QVERIFY(finishes(second));
 }
 
 void TestPlatformPlugins::printCommandGetsThePathAsOneArgument()
