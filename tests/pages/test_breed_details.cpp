@@ -408,8 +408,9 @@ void TestBreedDetails::deletingFieldRemovesItsValues()
     QDialog *confirm = visibleDialog(QStringLiteral("confirmDialog"));
     QCOMPARE(confirm->windowTitle(), QStringLiteral("Delete Custom Field"));
     QVERIFY(findButton(confirm, QStringLiteral("Cancel")));
+    OperationWatch deleting(_form, QStringLiteral("deleteCustomField"));
     QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Cancel")));
-    QTRY_VERIFY(!visibleDialog(QStringLiteral("confirmDialog")));
+    QTRY_COMPARE(deleting.runs(), 1);
     QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFieldValues"))[0].value(u"n"), Value(std::int64_t(4)));
 
     pressDelete();

@@ -246,15 +246,16 @@ void TestBreeds::cancellingDeletionChangesNothing()
 {
     const Fixture f = addFixture();
     showPage();
+    OperationWatch deleting(_page, QStringLiteral("deleteBreed"));
     pressDelete(QStringLiteral("Angus"));
     StatementLog log(_env->database());
     QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Cancel")));
-    QTRY_VERIFY(!visibleDialog(QStringLiteral("confirmDialog")));
+    QTRY_COMPARE(deleting.runs(), 1);
 
     // Closing the dialog without an answer counts as Cancel too.
     pressDelete(QStringLiteral("Angus"));
     visibleDialog(QStringLiteral("confirmDialog"))->close();
-    QTRY_VERIFY(!visibleDialog(QStringLiteral("confirmDialog")));
+    QTRY_COMPARE(deleting.runs(), 2);
 
     QVERIFY(log.statements().isEmpty());
     QVERIFY(_messages->texts().isEmpty());
