@@ -13,6 +13,8 @@ class DatabaseHelper;
 
 // Breeds and the definitions of their custom fields. Every write is one job on the database
 // worker inside one transaction: it is stored whole or, when any statement fails, not at all.
+// No operation touches the store after its first suspension, so the screen that owns the store may
+// close while a job runs; the job still runs to its end.
 class BreedStore
 {
 public:
