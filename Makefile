@@ -7,18 +7,17 @@ export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 CTEST_FLAGS ?= --output-on-failure
 
-.PHONY: run start test test-asan bench package clean
+.PHONY: run test test-asan bench package clean
 
 # Without a display there is nothing to show: say so in one line and neither install nor build.
+# Otherwise only the application (no tests, no benchmarks), in its own build folder, then start it.
 run:
-	@if bash scripts/run.sh --check-display; then $(MAKE) --no-print-directory start; fi
-
-# Only the application (no tests, no benchmarks), in its own build folder.
-start:
-	@bash scripts/install-deps.sh run
-	@cmake --preset run -G Ninja >/dev/null
-	cmake --build build/run -j$(JOBS)
-	@bash scripts/run.sh build/run/src/host/kinlark
+	@if bash scripts/run.sh --check-display; then \
+	    bash scripts/install-deps.sh run && \
+	    cmake --preset run -G Ninja >/dev/null && \
+	    cmake --build build/run -j$(JOBS) && \
+	    bash scripts/run.sh build/run/src/host/kinlark; \
+	fi
 
 test:
 	@bash scripts/install-deps.sh test
