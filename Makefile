@@ -7,29 +7,42 @@ export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 CTEST_FLAGS ?= --output-on-failure
 
-.PHONY: run test test-asan bench deps build clean
+.PHONY: run test test-asan bench package clean
 
-deps:
-	@bash scripts/install-deps.sh
+# Without a display there is nothing to show: say so in one line and neither install nor build.
+# Otherwise only the application (no tests, no benchmarks), in its own build folder, then start it.
+run:
+	@if bash scripts/run.sh --check-display; then \
+	    bash scripts/install-deps.sh run && \
+	    cmake --preset run -G Ninja >/dev/null && \
+	    cmake --build build/run -j$(JOBS) && \
+	    bash scripts/run.sh build/run/src/host/kinlark; \
+	fi
 
-build: deps
+test:
+	@bash scripts/install-deps.sh test
 	cmake --preset ci -G Ninja >/dev/null
 	cmake --build build/ci -j$(JOBS)
-
-run: build
-	@bash scripts/run.sh build/ci/src/host/kinlark
-
-test: build
 	cd build/ci && QT_QPA_PLATFORM=offscreen ctest $(CTEST_FLAGS)
 
-test-asan: deps
+test-asan:
+	@bash scripts/install-deps.sh test
 	cmake --preset asan -G Ninja >/dev/null
 	cmake --build build/asan -j$(JOBS)
 	cd build/asan && QT_QPA_PLATFORM=offscreen ctest $(CTEST_FLAGS)
 
-bench: deps
+bench:
+	@bash scripts/install-deps.sh bench
 	cmake --preset bench -G Ninja >/dev/null
 	cmake --build build/bench -j$(JOBS)
+
+# The Debian package kinlark_<version>_amd64.deb, built from the application's build folder.
+package:
+	@bash scripts/install-deps.sh package
+	@cmake --preset run -G Ninja >/dev/null
+	cmake --build build/run -j$(JOBS)
+	cd build/run && cpack -G DEB
+	cp build/run/kinlark_*_amd64.deb .
 
 clean:
 	rm -rf build

@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kinlark needs to build, test and run; does nothing when all are present.
+# Installs the Debian packages one task needs; does nothing when all are present.
+#   install-deps.sh run|test|bench|package|all
+# run      building and starting the application
+# test     run, plus what the test suite reads PDFs and checks them with
+# bench    run, plus Google Benchmark
+# package  run, plus what CPack needs to build the Debian package
 set -euo pipefail
 
-packages=(
+build_and_run=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-image-formats-plugins
     qcoro-qt6-dev libsqlite3-dev libsqlitecpp-dev libhpdf-dev
-    libpoppler-cpp-dev qpdf libbenchmark-dev
     xdg-utils
 )
+test_only=(libpoppler-cpp-dev qpdf)
+bench_only=(libbenchmark-dev)
+package_only=(file)
+
+case "${1:-}" in
+    run) packages=("${build_and_run[@]}") ;;
+    test) packages=("${build_and_run[@]}" "${test_only[@]}") ;;
+    bench) packages=("${build_and_run[@]}" "${bench_only[@]}") ;;
+    package) packages=("${build_and_run[@]}" "${package_only[@]}") ;;
+    all) packages=("${build_and_run[@]}" "${test_only[@]}" "${bench_only[@]}" "${package_only[@]}") ;;
+    *)
+        echo "usage: $0 run|test|bench|package|all" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -21,10 +40,16 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-echo "Installing missing packages: ${missing[*]}"
-sudo_cmd=()
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-    sudo_cmd=(sudo)
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "kinlark: missing packages: ${missing[*]}; install them as root with: apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    as_root=(sudo)
 fi
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+echo "Installing missing packages: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
