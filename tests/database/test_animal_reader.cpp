@@ -6,6 +6,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <variant>
+
 using namespace kinlark;
 
 namespace {
@@ -15,38 +17,48 @@ const char *const schema =
     "dateOfBirth DATE NOT NULL, sireId BIGINT NOT NULL, damId BIGINT NOT NULL, photoPath TEXT, "
     "pedigreePath TEXT, breedId INTEGER)";
 
-// The records (as column maps) or the error of reading every animal one way.
-struct Outcome
-{
-    std::vector<Row> records;
-    QString error;
-};
+// Each row's record (as a column map) or its error, in row order.
+using Outcome = std::vector<std::variant<Row, QString>>;
 
-template<typename Read>
-Outcome outcomeOf(Read read)
+Outcome throughFromMap(SQLite::Database &connection)
 {
     Outcome outcome;
-    try {
-        for (const Animal &animal : read())
-            outcome.records.push_back(animal.toMap());
-    } catch (const std::exception &error) {
-        outcome.error = QString::fromUtf8(error.what());
+    for (const Row &row : sql::query(connection, QStringLiteral("SELECT * FROM Animals"))) {
+        try {
+            outcome.emplace_back(Animal::fromMap(row).toMap());
+        } catch (const RecordError &error) {
+            outcome.emplace_back(QString::fromUtf8(error.what()));
+        }
     }
     return outcome;
 }
 
-std::vector<Animal> throughFromMap(SQLite::Database &connection)
+Outcome throughTheReader(SQLite::Database &connection)
 {
-    std::vector<Animal> animals;
-    for (const Row &row : sql::query(connection, QStringLiteral("SELECT * FROM Animals")))
-        animals.push_back(Animal::fromMap(row));
-    return animals;
+    Outcome outcome;
+    AnimalRows rows(connection);
+    while (rows.next()) {
+        try {
+            outcome.emplace_back(rows.animal().toMap());
+        } catch (const RecordError &error) {
+            outcome.emplace_back(QString::fromUtf8(error.what()));
+        }
+    }
+    return outcome;
+}
+
+QString describe(const Outcome &outcome)
+{
+    QStringList parts;
+    for (const auto &result : outcome)
+        parts << (std::holds_alternative<QString>(result) ? std::get<QString>(result) : QStringLiteral("record"));
+    return parts.join(QStringLiteral(" | "));
 }
 
 } // namespace
 
 // Reading the statement's columns directly gives what the generic rows and fromMap give: the
-// same records, or the same error for a row that is not an animal (files of other programs may
+// same record, or the same error for a row that is not an animal (files of other programs may
 // hold any kind of value in any column, or lack a column).
 class TestAnimalReader : public QObject
 {
@@ -80,8 +92,9 @@ private slots:
         QTest::newRow("a blob as the photo") << loose << "(1, 'Max', 'm', '2019-02-03', 0, 0, x'00ff', NULL, NULL)";
         QTest::newRow("a date that is none") << loose << "(1, 'Max', 'm', '2019-02-30', 0, 0, NULL, NULL, NULL)";
         QTest::newRow("a null id") << loose << "(NULL, 'Max', 'm', '2019-02-03', NULL, NULL, NULL, NULL, NULL)";
-        QTest::newRow("good rows, then a bad one")
-            << loose << "(1, 'Max', 'm', '2019-02-03', 0, 0, NULL, NULL, NULL), (2, 'Bad', 'm', 'soon', 0, 0, NULL, NULL, NULL)";
+        QTest::newRow("a bad row among good ones")
+            << loose << "(1, 'Max', 'm', '2019-02-03', 0, 0, NULL, NULL, NULL), (2, 'Bad', 'm', 'soon', 0, 0, NULL, NULL, NULL), "
+                         "(3, 'Ida', 'f', '2019-02-04', 0, 0, NULL, NULL, NULL)";
     }
 
     void readsWhatFromMapReads()
@@ -95,11 +108,10 @@ private slots:
         if (!rows.isEmpty())
             connection.exec(("INSERT INTO Animals VALUES " + rows).toStdString());
 
-        const Outcome expected = outcomeOf([&] { return throughFromMap(connection); });
-        const Outcome actual = outcomeOf([&] { return readAllAnimals(connection); });
-        QCOMPARE(actual.error, expected.error);
-        QCOMPARE(actual.records.size(), expected.records.size());
-        QVERIFY(actual.records == expected.records);
+        const Outcome expected = throughFromMap(connection);
+        const Outcome actual = throughTheReader(connection);
+        QCOMPARE(describe(actual), describe(expected));
+        QVERIFY(actual == expected);
     }
 };
 

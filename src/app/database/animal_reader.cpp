@@ -5,18 +5,10 @@
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
 
-#include <array>
-#include <memory>
 
 namespace kinlark {
 
 namespace {
-
-struct StatementCloser
-{
-    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
-};
-using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
 enum Column { IdColumn, NameColumn, SireColumn, DamColumn, SexColumn, BornColumn, PhotoColumn, PedigreeColumn, BreedColumn };
 constexpr std::array<const char *, 9> columnNames = {"id", "name", "sireId", "damId", "sex",
@@ -161,23 +153,36 @@ Animal readAnimal(const RowReader &reader)
 
 } // namespace
 
-std::vector<Animal> readAllAnimals(SQLite::Database &connection)
+void AnimalRows::StatementCloser::operator()(sqlite3_stmt *statement) const
 {
-    sqlite3 *handle = connection.getHandle();
-    sqlite3_stmt *prepared = nullptr;
-    if (sqlite3_prepare_v2(handle, "SELECT * FROM Animals", -1, &prepared, nullptr) != SQLITE_OK)
-        fail(handle);
-    const StatementHandle statement(prepared);
-    const std::array<int, 9> indexes = columnIndexes(prepared);
-    const RowReader reader(prepared, indexes);
+    sqlite3_finalize(statement);
+}
 
-    std::vector<Animal> animals;
-    int status;
-    while ((status = sqlite3_step(prepared)) == SQLITE_ROW)
-        animals.push_back(readAnimal(reader));
+AnimalRows::AnimalRows(SQLite::Database &connection) : _connection(connection)
+{
+    sqlite3_stmt *prepared = nullptr;
+    const int status = sqlite3_prepare_v2(connection.getHandle(), "SELECT * FROM Animals", -1, &prepared, nullptr);
+    _statement.reset(prepared);
+    if (status != SQLITE_OK)
+        fail(connection.getHandle());
+    _indexes = columnIndexes(prepared);
+}
+
+AnimalRows::~AnimalRows() = default;
+
+bool AnimalRows::next()
+{
+    const int status = sqlite3_step(_statement.get());
+    if (status == SQLITE_ROW)
+        return true;
     if (status != SQLITE_DONE)
-        fail(handle);
-    return animals;
+        fail(_connection.getHandle());
+    return false;
+}
+
+Animal AnimalRows::animal() const
+{
+    return readAnimal(RowReader(_statement.get(), _indexes));
 }
 
 } // namespace kinlark
