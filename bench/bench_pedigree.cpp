@@ -166,7 +166,8 @@ void generatePedigree(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(generatePedigree)->Arg(0)->Arg(1)->ArgName("photos")->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU time is the whole process's, the photo decoder threads included.
+BENCHMARK(generatePedigree)->Arg(0)->Arg(1)->ArgName("photos")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char **argv)
 {

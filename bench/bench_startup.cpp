@@ -1,6 +1,6 @@
-// Time from process start to the first painted home screen, on an existing database, next to a
-// minimal Qt Widgets program that paints one window. Both run as whole processes under the
-// offscreen platform, with a home folder of their own.
+// Time from process start to the first painted home screen, on an existing database, as a ratio
+// to a minimal Qt Widgets program that paints one window. Both run as whole processes, in
+// alternating pairs, under the offscreen platform, with a home folder of their own.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -8,7 +8,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -52,36 +54,60 @@ double runOnce(const QString &program)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-void measure(benchmark::State &state, const QString &program)
+// Runs the program once unmeasured: warms the caches; for Kinlark it also creates the database.
+void warm(const QString &program)
 {
+    static QStringList warmed;
+    if (!warmed.contains(program)) {
+        runOnce(program);
+        warmed.append(program);
+    }
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each iteration is a pair of whole processes, the minimal program and then Kinlark, so that a
+// change in the machine's load touches both sides of a ratio alike. The headline is `ratio`, the
+// median of the pairs' ratios of wall time; `cpu_ratio` is the same for the processes' CPU time,
+// which a busy machine stretches far less. The iteration time is the Kinlark process's.
+void BM_StartupRatioToMinimalQtWindow(benchmark::State &state)
+{
+    const QString kinlark = QStringLiteral(STARTUP_PROBE);
+    const QString minimal = QStringLiteral(MINIMAL_WINDOW);
     try {
-        static QStringList warmed;
-        if (!warmed.contains(program)) {
-            runOnce(program); // warms the caches; for Kinlark it also creates the database
-            warmed.append(program);
+        warm(minimal);
+        warm(kinlark);
+        std::vector<double> kinlarkWall, minimalWall, wallRatios, cpuRatios;
+        for (auto _ : state) {
+            double cpu = childrenCpuSeconds();
+            const double minimalSeconds = runOnce(minimal);
+            const double minimalCpu = childrenCpuSeconds() - cpu;
+            cpu = childrenCpuSeconds();
+            const double kinlarkSeconds = runOnce(kinlark);
+            const double kinlarkCpu = childrenCpuSeconds() - cpu;
+            state.SetIterationTime(kinlarkSeconds);
+            kinlarkWall.push_back(kinlarkSeconds);
+            minimalWall.push_back(minimalSeconds);
+            wallRatios.push_back(kinlarkSeconds / minimalSeconds);
+            if (minimalCpu > 0)
+                cpuRatios.push_back(kinlarkCpu / minimalCpu);
         }
-        // CPU time of the process too: on a busy machine it varies far less than the wall time.
-        const double cpuBefore = childrenCpuSeconds();
-        for (auto _ : state)
-            state.SetIterationTime(runOnce(program));
-        state.counters["cpu_ms"] = benchmark::Counter((childrenCpuSeconds() - cpuBefore) * 1000.0 / double(state.iterations()));
+        state.counters["ratio"] = median(wallRatios);
+        state.counters["kinlark_ms"] = median(kinlarkWall) * 1000;
+        state.counters["minimal_ms"] = median(minimalWall) * 1000;
+        if (!cpuRatios.empty())
+            state.counters["cpu_ratio"] = median(cpuRatios);
     } catch (const std::exception &error) {
         state.SkipWithError(error.what());
     }
 }
 
-void BM_KinlarkToHomeScreen(benchmark::State &state)
-{
-    measure(state, QStringLiteral(STARTUP_PROBE));
-}
-
-void BM_MinimalQtWindow(benchmark::State &state)
-{
-    measure(state, QStringLiteral(MINIMAL_WINDOW));
-}
-
-BENCHMARK(BM_MinimalQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
-BENCHMARK(BM_KinlarkToHomeScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
+BENCHMARK(BM_StartupRatioToMinimalQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 

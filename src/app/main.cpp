@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QPointer>
 
+#include <memory>
+
 namespace kinlark {
 
 namespace {
@@ -40,9 +42,12 @@ QCoro::Task<> main()
     services.initialize();
     services.setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
 
+    // The worker opens the database while this thread builds the home screen; the screen is
+    // shown only once the database is open, and discarded unseen when it cannot be opened.
+    auto opening = DatabaseHelper::instance().initDb();
+    std::unique_ptr<MyApp> app(new MyApp);
     QString failure;
     try {
-        auto opening = DatabaseHelper::instance().initDb();
         co_await opening;
     } catch (const std::exception &error) {
         failure = errorText(error);
@@ -52,9 +57,10 @@ QCoro::Task<> main()
     if (!rootView)
         co_return;
     if (failure.isEmpty()) {
-        rootView->setHome(new MyApp);
+        rootView->setHome(app.release());
         co_return;
     }
+    app.reset();
 
     auto naming = databasePathForMessage();
     const QString path = co_await naming;

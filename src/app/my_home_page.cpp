@@ -3,7 +3,6 @@
 #include "home_destinations.h"
 #include "toolkit/icons.h"
 #include "toolkit/navigation_bar.h"
-#include "toolkit/theme.h"
 
 #include <QVBoxLayout>
 
@@ -13,12 +12,11 @@ MyHomePage::MyHomePage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("homePage"));
 
-    // Shows the primary container colour wherever the screen paints no background of its own.
+    // Shows the primary container colour wherever the screen paints no background of its own
+    // (a rule of the theme's style sheet: a sheet of its own would restyle the whole screen).
     _screenArea = new QWidget(this);
     _screenArea->setObjectName(QStringLiteral("homeScreenArea"));
     _screenArea->setAttribute(Qt::WA_StyledBackground);
-    _screenArea->setStyleSheet(QStringLiteral("#homeScreenArea { background-color: %1; }")
-                                   .arg(currentTheme().primaryContainer.name()));
     auto *areaLayout = new QVBoxLayout(_screenArea);
     areaLayout->setContentsMargins(0, 0, 0, 0);
 

@@ -1,5 +1,7 @@
 #include "app_delegate.h"
 
+#include "toolkit/icons.h"
+
 #include <QGuiApplication>
 #include <QIcon>
 
@@ -15,7 +17,7 @@ AppDelegate::AppDelegate(QGuiApplication &application)
 {
     initHostResources();
     QGuiApplication::setDesktopFileName(QStringLiteral("kinlark"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/host/kinlark.svg")));
+    QGuiApplication::setWindowIcon(svgIcon(QStringLiteral(":/host/kinlark.svg")));
     application.setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
 }
 

@@ -3,6 +3,8 @@
 #include <QAbstractItemModelTester>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace kinlark;
 
 namespace {
@@ -37,6 +39,37 @@ QStringList shownNames(const AnimalListModel &model)
     for (int row = 0; row < model.rowCount(); ++row)
         names << model.index(row).data().toString();
     return names;
+}
+
+// The rows the straightforward way: every name lower-cased and searched, sorted by the key. The
+// register below has no two equal keys, so the order is fully defined.
+QStringList expectedNames(const std::vector<Animal> &animals, const QString &text, AnimalSortKey key, bool ascending)
+{
+    std::vector<Animal> shown;
+    for (const Animal &animal : animals) {
+        if (animal.name.toLower().contains(text.toLower()))
+            shown.push_back(animal);
+    }
+    std::sort(shown.begin(), shown.end(), [key](const Animal &a, const Animal &b) {
+        return key == AnimalSortKey::Name ? a.name.toLower() < b.name.toLower() : a.dateOfBirth < b.dateOfBirth;
+    });
+    if (!ascending)
+        std::reverse(shown.begin(), shown.end());
+    QStringList names;
+    for (const Animal &animal : shown)
+        names << animal.name;
+    return names;
+}
+
+std::vector<Animal> mixedRegister()
+{
+    std::vector<Animal> animals = sampleRegister();
+    // Names outside ASCII, one whose lower case is longer than itself (İ lowers to i and a dot).
+    animals.push_back(animal(QStringLiteral("İbel"), QDate(2017, 1, 1)));
+    animals.push_back(animal(QStringLiteral("Ébène"), QDate(2016, 1, 1)));
+    animals.push_back(animal(QStringLiteral("ÖZBEL"), QDate(2015, 1, 1)));
+    animals.push_back(animal(QStringLiteral("Robert"), QDate(2014, 1, 1)));
+    return animals;
 }
 
 } // namespace
@@ -115,6 +148,40 @@ private slots:
         _model->setFilterText(QStringLiteral("be"));
         QCOMPARE(shownNames(*_model), (QStringList{"Bel", "bella", "Big Ben"}));
         QCOMPARE(_model->animalAt(1).name, QStringLiteral("bella"));
+    }
+
+    // Each text typed after another, growing, shrinking or replaced, shows what that text alone
+    // shows on a fresh load, in either order.
+    void filterTextsInSequence_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("ascending");
+        const QStringList typing{"b", "be", "bel", "bell"};
+        const QStringList deleting{"bell", "bel", "be", "b", ""};
+        QTest::newRow("typing") << typing << int(AnimalSortKey::Name) << true;
+        QTest::newRow("typing, date descending") << typing << int(AnimalSortKey::DateOfBirth) << false;
+        QTest::newRow("deleting") << deleting << int(AnimalSortKey::Name) << true;
+        QTest::newRow("deleting, name descending") << deleting << int(AnimalSortKey::Name) << false;
+        QTest::newRow("grows at the front") << QStringList{"e", "be", "abbe"} << int(AnimalSortKey::Name) << true;
+        QTest::newRow("replaced") << QStringList{"be", "ro", "rob", "ex"} << int(AnimalSortKey::DateOfBirth) << true;
+        QTest::newRow("case changes only") << QStringList{"B", "b", "BE", "Be"} << int(AnimalSortKey::Name) << true;
+        QTest::newRow("beyond ascii") << QStringList{"i", "i\u0307", "i\u0307b", "é", "éb", "ö", "bè"}
+                                      << int(AnimalSortKey::Name) << false;
+        QTest::newRow("blanks") << QStringList{" ", " b", " ", ""} << int(AnimalSortKey::Name) << true;
+    }
+
+    void filterTextsInSequence()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(int, key);
+        QFETCH(bool, ascending);
+        _model->setAnimals(mixedRegister());
+        _model->sortBy(AnimalSortKey(key), ascending);
+        for (const QString &text : texts) {
+            _model->setFilterText(text);
+            QCOMPARE(shownNames(*_model), expectedNames(mixedRegister(), text, AnimalSortKey(key), ascending));
+        }
     }
 
     void subtitle_data()

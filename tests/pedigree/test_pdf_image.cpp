@@ -6,9 +6,13 @@
 #include "support/pdf_reader.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace kinlark;
 using kinlark::testing::PdfReader;
@@ -57,6 +61,59 @@ bool near(QColor actual, QColor expected)
 {
     return qAbs(actual.red() - expected.red()) < 40 && qAbs(actual.green() - expected.green()) < 40
         && qAbs(actual.blue() - expected.blue()) < 40;
+}
+
+// The straightforward way to the printed part: decode the whole image, turn it upright, cut the
+// centred part with the box's proportions and scale that smoothly down to the print resolution.
+QImage decodedTheSlowWay(const QByteArray &bytes, QSizeF box)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QImage full = reader.read();
+    const QSizeF pixels = box * printDotsPerInch / 72;
+    const qreal scale = std::min(full.width() / pixels.width(), full.height() / pixels.height());
+    const QSize part(qRound(pixels.width() * scale), qRound(pixels.height() * scale));
+    const QImage cut = full.copy(QRect(QPoint((full.width() - part.width()) / 2, (full.height() - part.height()) / 2), part));
+    const QSize target(std::min(part.width(), int(std::ceil(pixels.width()))),
+                       std::min(part.height(), int(std::ceil(pixels.height()))));
+    return cut.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The mean difference of two images of one size per channel, alpha included, from 0 to 255.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb p = left.pixel(x, y), q = right.pixel(x, y);
+            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
+                + qAbs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return sum / (4.0 * left.width() * left.height());
+}
+
+// A photo-like picture: smooth gradients with a sharp shape in the middle.
+QImage scene(QSize size, bool transparentCorners = false)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(255 * x / size.width(), 255 * y / size.height(), 128));
+    QPainter painter(&image);
+    painter.setBrush(Qt::darkMagenta);
+    painter.drawEllipse(QRect(QPoint(0, 0), size).adjusted(size.width() / 4, size.height() / 4, -size.width() / 4, -size.height() / 4));
+    if (transparentCorners) {
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillRect(0, 0, size.width() / 3, size.height() / 3, Qt::transparent);
+        painter.fillRect(size.width() * 2 / 3, size.height() * 2 / 3, size.width() / 3, size.height() / 3, Qt::transparent);
+    }
+    return image;
 }
 
 } // namespace
@@ -156,6 +213,63 @@ private slots:
         QVERIFY(near(page.pixelColor(2 * 32 + 4, 2 * 32 + 40), Qt::red));
         QVERIFY(near(page.pixelColor(2 * 72 - 4, 2 * 32 + 40), Qt::blue));
         QCOMPARE(page.pixelColor(2 * 72 + 2, 2 * 32 + 40), QColor(Qt::white));
+    }
+    // Decoding at reduced scale gives what a full decode, cut and scaled, gives.
+    void scaledDecodeEqualsTheFullDecode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSizeF>("box");
+        const QByteArray upright = encode(scene(QSize(1600, 1200)), "JPEG");
+        QTest::newRow("camera jpeg") << upright << QSizeF(40, 40);
+        QTest::newRow("exif turned clockwise, scaled") << withExifOrientation(upright, 6) << QSizeF(40, 40);
+        QTest::newRow("exif turned anticlockwise, wide box") << withExifOrientation(upright, 8) << QSizeF(80, 40);
+        QTest::newRow("exif mirrored") << withExifOrientation(upright, 2) << QSizeF(40, 40);
+        QTest::newRow("png with transparency") << encode(scene(QSize(900, 600), true), "PNG") << QSizeF(40, 40);
+        QTest::newRow("jpeg smaller than printed") << encode(scene(QSize(120, 90)), "JPEG") << QSizeF(40, 40);
+        QTest::newRow("png with transparency smaller than printed") << encode(scene(QSize(100, 140), true), "PNG") << QSizeF(40, 40);
+    }
+
+    void scaledDecodeEqualsTheFullDecode()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSizeF, box);
+        const QImage fast = decodeForPrint(bytes, box);
+        const QImage slow = decodedTheSlowWay(bytes, box);
+        QCOMPARE(fast.size(), slow.size());
+        QCOMPARE(fast.hasAlphaChannel(), slow.hasAlphaChannel());
+        QCOMPARE_LT(meanDifference(fast, slow), 4.0);
+    }
+
+    // Photos decode in parallel; a document with many of them, each from its own file, lays out
+    // each photo where it belongs, and an unreadable one fails the layout with its file's name.
+    void photosFromFilesDecodeInParallel()
+    {
+        QTemporaryDir folder;
+        PdfRow row;
+        const Qt::GlobalColor colors[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta};
+        for (const Qt::GlobalColor color : colors) {
+            QImage image(900, 900, QImage::Format_RGB32);
+            image.fill(color);
+            const QString path = folder.filePath(QString::number(int(color)) + QStringLiteral(".jpg"));
+            QVERIFY(image.save(path, "JPEG"));
+            row.add(PdfImage::fromFile(path, QSizeF(40, 40)));
+        }
+        PdfDocument document;
+        document.addPage(PdfDocument::letterLandscape, QMarginsF(32, 32, 32, 32), row);
+        const QImage page = PdfReader(document.bytes()).render(0, 72);
+        for (int index = 0; index < int(std::size(colors)); ++index)
+            QVERIFY2(near(page.pixelColor(32 + 40 * index + 20, 32 + 20), colors[index]), qPrintable(QString::number(index)));
+
+        PdfRow broken;
+        broken.add(PdfImage::fromFile(folder.filePath(QString::number(int(Qt::red)) + QStringLiteral(".jpg")), QSizeF(40, 40)));
+        broken.add(PdfImage::fromFile(folder.filePath(QStringLiteral("missing.jpg")), QSizeF(40, 40)));
+        PdfDocument failing;
+        try {
+            failing.addPage(PdfDocument::letterLandscape, QMarginsF(32, 32, 32, 32), broken);
+            QFAIL("an unreadable photo file was laid out");
+        } catch (const PdfError &error) {
+            QVERIFY(QString::fromUtf8(error.what()).contains(QStringLiteral("missing.jpg")));
+        }
     }
 };
 

@@ -1,7 +1,7 @@
 #include "database/register_store.h"
 
+#include "database/animal_reader.h"
 #include "database/database_helper.h"
-#include "database/sql.h"
 
 #include <QCoroFuture>
 
@@ -15,16 +15,17 @@ constexpr qsizetype reasonsKept = 3;
 RegisterLoad readAllAnimals(SQLite::Database &connection)
 {
     RegisterLoad load;
-    sql::forEachRow(connection, QStringLiteral("SELECT * FROM Animals"), {}, [&load](Row &&row) {
+    AnimalRows rows(connection);
+    while (rows.next()) {
         try {
-            load.animals.push_back(Animal::fromMap(row));
+            load.animals.push_back(rows.animal());
         } catch (const RecordError &error) {
             ++load.unreadableCount;
             const QString reason = QString::fromUtf8(error.what());
             if (load.unreadableReasons.size() < reasonsKept && !load.unreadableReasons.contains(reason))
                 load.unreadableReasons.append(reason);
         }
-    });
+    }
     return load;
 }
 

@@ -25,10 +25,10 @@ void AnimalListModel::setAnimals(std::vector<Animal> animals)
 {
     beginResetModel();
     _animals = std::move(animals);
-    _lowerNames.clear();
+    _lowerNames = LowerCaseNames();
     _lowerNames.reserve(_animals.size());
     for (const Animal &animal : _animals)
-        _lowerNames.push_back(animal.name.toLower());
+        _lowerNames.append(animal.name);
     _nameOrder.clear();
     _dateOrder.clear();
     _nameRank.clear();
@@ -39,9 +39,15 @@ void AnimalListModel::setAnimals(std::vector<Animal> animals)
 
 void AnimalListModel::setFilterText(const QString &text)
 {
+    const QString lowerText = text.toLower();
+    if (lowerText == _filterText)
+        return;
+    // Every name that holds the new text holds the old one it contains, so when the text grows
+    // the rows on display, already in order, are the only candidates.
+    const bool narrowing = lowerText.contains(_filterText);
     beginResetModel();
-    _filterText = text.toLower();
-    _filteredAnimals = _filtered(_sortKey, _sortAscending);
+    _filterText = lowerText;
+    _filteredAnimals = narrowing ? _narrowed() : _filtered(_sortKey, _sortAscending);
     endResetModel();
 }
 
@@ -66,18 +72,15 @@ void AnimalListModel::sortBy(AnimalSortKey key, bool ascending)
 std::vector<AnimalListModel::Position> AnimalListModel::_filtered(AnimalSortKey key, bool ascending)
 {
     const std::vector<Position> &order = _order(key);
-    std::vector<Position> shown;
-    if (_filterText.isEmpty()) {
-        shown = order;
-    } else {
-        for (Position position : order) {
-            if (_lowerNames[position].contains(_filterText))
-                shown.push_back(position);
-        }
-    }
+    std::vector<Position> shown = _filterText.isEmpty() ? order : _lowerNames.matching(order, unitsOf(_filterText));
     if (!ascending)
         std::reverse(shown.begin(), shown.end());
     return shown;
+}
+
+std::vector<AnimalListModel::Position> AnimalListModel::_narrowed() const
+{
+    return _lowerNames.matching(_filteredAnimals, unitsOf(_filterText));
 }
 
 const std::vector<AnimalListModel::Position> &AnimalListModel::_order(AnimalSortKey key)
@@ -88,15 +91,28 @@ const std::vector<AnimalListModel::Position> &AnimalListModel::_order(AnimalSort
         return order;
     order.resize(_animals.size());
     std::iota(order.begin(), order.end(), Position(0));
-    if (byName)
+    if (byName) {
         std::sort(order.begin(), order.end(),
-                  [this](Position a, Position b) { return _lowerNames[a] < _lowerNames[b]; });
-    else
-        std::sort(order.begin(), order.end(), [this](Position a, Position b) {
-            return _animals[a].dateOfBirth < _animals[b].dateOfBirth;
-        });
+                  [this](Position a, Position b) { return _lowerNames.at(a) < _lowerNames.at(b); });
+    } else {
+        // The points in time as plain numbers, so the sort does not reach into every record.
+        std::vector<std::pair<qint64, std::int64_t>> born;
+        born.reserve(_animals.size());
+        for (const Animal &animal : _animals)
+            born.emplace_back(animal.dateOfBirth.date().toJulianDay(), animal.dateOfBirth.timeOfDay());
+        std::sort(order.begin(), order.end(), [&born](Position a, Position b) { return born[a] < born[b]; });
+    }
     (byName ? _nameRank : _dateRank) = ranksOf(order);
     return order;
+}
+
+// The view asks for an index of every row after each change; this answers without the base
+// class's virtual calls of rowCount and columnCount.
+QModelIndex AnimalListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || std::size_t(row) >= _filteredAnimals.size() || column != 0 || parent.isValid())
+        return QModelIndex();
+    return createIndex(row, column);
 }
 
 int AnimalListModel::rowCount(const QModelIndex &parent) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/models/animal.h"
+#include "pages/lower_case_names.h"
 
 #include <QAbstractListModel>
 
@@ -15,8 +16,9 @@ enum class AnimalSortKey { Name, DateOfBirth };
 // lower-cased filter text, in the chosen order. Names compare lower-cased by UTF-16 code unit,
 // dates of birth as points in time; equal keys have no defined order.
 //
-// The sort orders of the whole register are worked out once per load, so a change of the filter
-// only walks them (no sorting per keystroke) and a change of the order sorts row numbers.
+// The lower-cased names and the sort orders of the whole register are worked out once per load,
+// so a change of the filter only walks them (no sorting per keystroke) and a change of the order
+// sorts row numbers. A filter text that contains the previous one only narrows the rows shown.
 class AnimalListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -36,6 +38,7 @@ public:
     const std::vector<Animal> &animals() const { return _animals; }
     const Animal &animalAt(int row) const { return _animals[_filteredAnimals[std::size_t(row)]]; }
 
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -45,10 +48,11 @@ private:
 
     const std::vector<Position> &_order(AnimalSortKey key);
     std::vector<Position> _filtered(AnimalSortKey key, bool ascending);
+    std::vector<Position> _narrowed() const;
 
     std::vector<Animal> _animals;
     // Lower-cased names, by the animals' positions.
-    std::vector<QString> _lowerNames;
+    LowerCaseNames _lowerNames;
     // The animals' positions in ascending order of each key, and each animal's rank in that order;
     // worked out on first use after a load.
     std::vector<Position> _nameOrder, _dateOrder;
@@ -56,6 +60,7 @@ private:
     // The rows on display: positions in _animals.
     std::vector<Position> _filteredAnimals;
 
+    // The lower-cased filter text the rows on display passed.
     QString _filterText;
     AnimalSortKey _sortKey = AnimalSortKey::Name;
     bool _sortAscending = true;

@@ -5,26 +5,54 @@
 #include "pedigree/print_image.h"
 
 #include <QFile>
+#include <QThreadPool>
 
 namespace kinlark {
 
+namespace {
+
+// A pool of its own: a layout running on Qt's global pool waits for these without taking the
+// threads they need.
+QThreadPool &decoders()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+template<typename Decode>
+std::shared_future<QImage> startDecoding(Decode decode)
+{
+    auto task = std::make_shared<std::packaged_task<QImage()>>(std::move(decode));
+    std::shared_future<QImage> result = task->get_future().share();
+    decoders().start([task] { (*task)(); });
+    return result;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PdfError(QStringLiteral("Cannot read image file %1: %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+} // namespace
+
+PdfImage::PdfImage(QByteArray bytes, QSizeF size)
+    : PdfImage(startDecoding([bytes = std::move(bytes), size] { return decodeForPrint(bytes, size); }), size)
+{
+}
+
 std::unique_ptr<PdfImage> PdfImage::fromFile(const QString &path, QSizeF size)
 {
-    auto image = std::make_unique<PdfImage>(QByteArray(), size);
-    image->_path = path;
-    return image;
+    auto decoding = startDecoding([path, size] { return decodeForPrint(readFile(path), size); });
+    return std::unique_ptr<PdfImage>(new PdfImage(std::move(decoding), size));
 }
 
 QSizeF PdfImage::layout(const PdfFonts &, QSizeF)
 {
-    if (!_path.isEmpty() && _bytes.isEmpty()) {
-        QFile file(_path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw PdfError(QStringLiteral("Cannot read image file %1: %2").arg(_path, file.errorString()));
-        _bytes = file.readAll();
-    }
     if (_decoded.isNull())
-        _decoded = decodeForPrint(_bytes, _fixed);
+        _decoded = _decoding.get();
     return remember(_fixed);
 }
 

@@ -6,29 +6,33 @@
 #include <QImage>
 #include <QString>
 
+#include <future>
 #include <memory>
 
 namespace kinlark {
 
 // An image of a fixed size from the bytes of an image file: it covers its box, centred, with
 // the overflow cut off, and is embedded at print resolution rather than as the original file.
-// Laying it out decodes it and throws PdfError when the bytes are no readable image.
+//
+// Decoding starts on a pool of decoder threads as soon as the image is made, so the photos of a
+// document decode in parallel while it is being built; laying it out waits for the result and
+// throws PdfError when the bytes are no readable image.
 class PdfImage : public PdfElement
 {
 public:
-    PdfImage(QByteArray bytes, QSizeF size) : _bytes(std::move(bytes)), _fixed(size) {}
-    // The image of a file whose bytes are read when it is laid out (throws PdfError when the
-    // file cannot be read), so that a document with many photos can be built without waiting
-    // for the disk and laid out on another thread.
+    PdfImage(QByteArray bytes, QSizeF size);
+    // The image of a file whose bytes are read on the decoder thread (laying it out throws
+    // PdfError when the file cannot be read), so building a document never waits for the disk.
     static std::unique_ptr<PdfImage> fromFile(const QString &path, QSizeF size);
 
     QSizeF layout(const PdfFonts &fonts, QSizeF room) override;
     void paint(PdfCanvas &canvas, QPointF topLeft) const override;
 
 private:
-    QString _path;
-    QByteArray _bytes;
+    PdfImage(std::shared_future<QImage> decoding, QSizeF size) : _fixed(size), _decoding(std::move(decoding)) {}
+
     QSizeF _fixed;
+    std::shared_future<QImage> _decoding;
     QImage _decoded;
 };
 

@@ -12,6 +12,8 @@
 namespace kinlark {
 namespace {
 
+// Draws an SVG document; each size is rendered once and then served from the engine's cache,
+// since a QIconEngine of its own gets no pixmap caching from QIcon.
 class SvgIconEngine : public QIconEngine
 {
 public:
@@ -34,6 +36,9 @@ public:
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
+        const QString key = QStringLiteral("%1x%2@%3/%4").arg(size.width()).arg(size.height()).arg(scale).arg(int(mode));
+        if (const auto cached = _pixmaps.constFind(key); cached != _pixmaps.constEnd())
+            return *cached;
         QPixmap pixmap(size * scale);
         pixmap.fill(Qt::transparent);
         {
@@ -42,6 +47,7 @@ public:
             paint(&painter, QRect(QPoint(0, 0), pixmap.size()), mode, state);
         }
         pixmap.setDevicePixelRatio(scale);
+        _pixmaps.insert(key, pixmap);
         return pixmap;
     }
 
@@ -52,6 +58,7 @@ public:
 
 private:
     QByteArray _svg;
+    QHash<QString, QPixmap> _pixmaps;
 };
 
 // The symbols carry no fill of their own, so a fill on the root element colours every path.
@@ -78,6 +85,14 @@ QIcon materialIcon(const QString &name, const QColor &color)
     const QIcon icon(new SvgIconEngine(recoloured(file.readAll(), drawn)));
     cache.insert(key, icon);
     return icon;
+}
+
+QIcon svgIcon(const QString &resourcePath)
+{
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QIcon();
+    return QIcon(new SvgIconEngine(file.readAll()));
 }
 
 } // namespace kinlark

@@ -11,4 +11,8 @@ namespace kinlark {
 // Returns a null icon for an unknown name.
 QIcon materialIcon(const QString &name, const QColor &color = QColor());
 
+// An SVG file's icon as drawn, at any size. Unlike QIcon(path), it needs no icon engine plug-in,
+// whose search and loading would lengthen the start-up.
+QIcon svgIcon(const QString &resourcePath);
+
 } // namespace kinlark

@@ -40,6 +40,8 @@ QWidget#pageTitleBar QToolButton:hover, QToolButton#fieldButton:hover { backgrou
 QWidget#pageTitleBar QToolButton:pressed, QToolButton#fieldButton:pressed { background: @pressedOnSurface; }
 QWidget#pageTitleBar QToolButton:focus, QToolButton#fieldButton:focus { border: 2px solid @primary; padding: 6px; }
 
+QWidget#homeScreenArea { background-color: @primaryContainer; }
+
 QWidget#navigationBar { background: @surfaceContainer; }
 QWidget#navigationBar QToolButton {
     color: @onSurfaceVariant; background: transparent; border: none; border-radius: 16px;
