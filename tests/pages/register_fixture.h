@@ -6,6 +6,7 @@
 #include "toolkit/navigator.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/root_view.h"
+#include "toolkit/screen_operation.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -56,6 +57,38 @@ inline void flushDatabaseAnswers()
     }
 }
 
+// Counts the ended runs of one of a screen's operations (a ScreenOperation child named after it),
+// from construction on.
+class OperationRuns
+{
+public:
+    OperationRuns(QObject *screen, const QString &name)
+        : _operation(screen->findChild<ScreenOperation *>(name)),
+          _ended(_operation, &ScreenOperation::finished)
+    {
+    }
+
+    ScreenOperation *operation() const { return _operation; }
+    int count() const { return int(_ended.count()); }
+    // Waits until `runs` runs have ended; false after the timeout.
+    [[nodiscard]] bool waitFor(int runs = 1, int timeoutMs = 10000) const
+    {
+        return QTest::qWaitFor([&] { return _ended.count() >= runs; }, timeoutMs);
+    }
+
+private:
+    QPointer<ScreenOperation> _operation;
+    QSignalSpy _ended;
+};
+
+// Hands every answer that has already arrived (a finished database job or file operation) to the
+// coroutine waiting for it. For a screen that has been closed, when there is no signal left to wait
+// for: the answer is delivered, and the screen's operation must then leave it alone.
+inline void deliverArrivedAnswers()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
 // A shown window with a home screen, its navigator and a spy on its brief messages.
 struct ShownRoot
 {
@@ -84,7 +117,10 @@ class OpenedForm : public QObject
 {
 public:
     explicit OpenedForm(std::optional<Animal> animal = std::nullopt)
-        : form(new AnimalDetails(std::move(animal))), window(new QWidget)
+        : form(new AnimalDetails(std::move(animal))),
+          breedsLoaded(form, QStringLiteral("loadBreeds")),
+          parentNamesLoaded(form, QStringLiteral("loadInitialParentNames")),
+          window(new QWidget)
     {
         QCoro::connect(window.root->navigator()->push(form), this, [this](std::optional<QVariant> result) {
             this->result = result;
@@ -101,7 +137,13 @@ public:
         return nullptr;
     }
 
+    // Waits for the loads the form starts on opening: the breeds (with the breed's custom fields)
+    // and the parents' names.
+    [[nodiscard]] bool loaded() const { return breedsLoaded.waitFor() && parentNamesLoaded.waitFor(); }
+
     QPointer<AnimalDetails> form;
+    OperationRuns breedsLoaded;
+    OperationRuns parentNamesLoaded;
     bool closed = false;
     std::optional<QVariant> result;
     // Last, so that the window (and the form in it) goes first and the push completes while the

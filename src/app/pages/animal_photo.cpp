@@ -37,6 +37,8 @@ AnimalPhoto::AnimalPhoto(QWidget *parent)
       _filesPick(new ScreenOperation(this, pickFailure, [this] { return _pickImageFromFiles(); }))
 {
     setObjectName(QStringLiteral("photoSlot"));
+    _galleryPick->setObjectName(QStringLiteral("pickImage"));
+    _filesPick->setObjectName(QStringLiteral("pickImageFromFiles"));
     try {
         _imagePicker = &PlatformServices::instance().imageChooser();
     } catch (const std::exception &) {
