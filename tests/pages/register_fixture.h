@@ -2,6 +2,7 @@
 
 #include "database/database_helper.h"
 #include "pages/animal_details.h"
+#include "support/operation_watch.h"
 #include "support/test_environment.h"
 #include "toolkit/navigator.h"
 #include "toolkit/brief_message.h"
@@ -34,52 +35,6 @@ inline Id insertAnimalRow(TestEnvironment &env, const QString &name, const QStri
     const Rows rows = env.query(QStringLiteral("SELECT max(id) AS id FROM Animals"));
     return std::get<std::int64_t>(rows.front().value(u"id"));
 }
-
-// Returns once every answer of the data store to requests issued so far has been handed to its
-// waiting screen: the worker answers in order and the answers reach the event loop in order.
-inline QCoro::Task<Rows> selectOne()
-{
-    auto connecting = DatabaseHelper::instance().db();
-    auto database = co_await connecting;
-    auto querying = database->rawQuery(QStringLiteral("SELECT 1"));
-    co_return co_await querying;
-}
-inline void flushDatabaseAnswers()
-{
-    // A screen's load may issue its next request only once the previous answer has arrived (breeds,
-    // then fields, then values), so flush a few rounds: each lets the answered step issue its next one.
-    for (int round = 0; round < 4; ++round) {
-        // Operations that were queued to start from the event loop issue their requests first.
-        QCoreApplication::processEvents();
-        QCoro::waitFor(selectOne());
-        // When that answer was ready before it was awaited, the earlier answers may still wait in the queue.
-        QCoreApplication::processEvents();
-    }
-}
-
-// Counts the ended runs of one of a screen's operations (a ScreenOperation child named after it),
-// from construction on.
-class OperationRuns
-{
-public:
-    OperationRuns(QObject *screen, const QString &name)
-        : _operation(screen->findChild<ScreenOperation *>(name)),
-          _ended(_operation, &ScreenOperation::finished)
-    {
-    }
-
-    ScreenOperation *operation() const { return _operation; }
-    int count() const { return int(_ended.count()); }
-    // Waits until `runs` runs have ended; false after the timeout.
-    [[nodiscard]] bool waitFor(int runs = 1, int timeoutMs = 10000) const
-    {
-        return QTest::qWaitFor([&] { return _ended.count() >= runs; }, timeoutMs);
-    }
-
-private:
-    QPointer<ScreenOperation> _operation;
-    QSignalSpy _ended;
-};
 
 // Hands every answer that has already arrived (a finished database job or file operation) to the
 // coroutine waiting for it. For a screen that has been closed, when there is no signal left to wait
@@ -142,8 +97,8 @@ public:
     [[nodiscard]] bool loaded() const { return breedsLoaded.waitFor() && parentNamesLoaded.waitFor(); }
 
     QPointer<AnimalDetails> form;
-    OperationRuns breedsLoaded;
-    OperationRuns parentNamesLoaded;
+    OperationWatch breedsLoaded;
+    OperationWatch parentNamesLoaded;
     bool closed = false;
     std::optional<QVariant> result;
     // Last, so that the window (and the form in it) goes first and the push completes while the

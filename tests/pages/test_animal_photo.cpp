@@ -303,7 +303,7 @@ void TestAnimalPhoto::failedPicksLeaveThePhoto()
     openForm(animal);
     QTRY_VERIFY(frame()->showsPhoto());
 
-    const OperationRuns picks(_opened->form, source == Source::Gallery ? QStringLiteral("pickImage")
+    const OperationWatch picks(_opened->form, source == Source::Gallery ? QStringLiteral("pickImage")
                                                                        : QStringLiteral("pickImageFromFiles"));
     if (answer.startsWith(u'!')) {
         _platform->imageChooser->answerError(answer.mid(1));

@@ -147,7 +147,7 @@ void TestAnimalWrites::injectedFailureChangesNothing()
         // The written file went again: nothing refers to it.
         QCOMPARE(_driver->pedigreeFiles(), QStringList());
     } else {
-        const OperationRuns saves(opened()->form, QStringLiteral("saveAnimal"));
+        const OperationWatch saves(opened()->form, QStringLiteral("saveAnimal"));
         for (auto *button : opened()->form->findChildren<QPushButton *>())
             if (button->text() == QLatin1String("Save Animal"))
                 button->click();

@@ -141,7 +141,7 @@ public:
         QPushButton *button = entry(dialog, QStringLiteral("Generate Pedigree"));
         if (!button)
             button = entry(dialog, QStringLiteral("Generate New Pedigree"));
-        const OperationRuns runs(opened->form, QStringLiteral("generatePedigree"));
+        const OperationWatch runs(opened->form, QStringLiteral("generatePedigree"));
         button->click();
         QVERIFY(runs.waitFor(1, 30000));
     }

@@ -1,7 +1,8 @@
 #include "database/animal_store.h"
 
+#include "database/breed_store.h"
 #include "database/database_helper.h"
-#include "database/record_statements.h"
+#include "database/sql.h"
 
 #include <QCoroFuture>
 
@@ -17,7 +18,7 @@ const QString valuesTable = QStringLiteral("CustomFieldValues");
 // The stored breedId of the animal's row; none when there is no such row.
 std::optional<Value> storedBreedId(SQLite::Database &connection, Id animalId)
 {
-    const Rows rows = records::select(connection, animalsTable, QueryOptions{QStringLiteral("id = ?"), {animalId}, {}, {}});
+    const Rows rows = sql::select(connection, animalsTable, QueryOptions{QStringLiteral("id = ?"), {animalId}, {}, {}});
     if (rows.empty())
         return std::nullopt;
     return rows.front().value(u"breedId");
@@ -28,13 +29,13 @@ void writeCustomValues(SQLite::Database &connection, Id animalId, const std::vec
     for (const CustomValueInput &input : inputs) {
         const QString value = input.text.trimmed();
         if (value.isEmpty()) {
-            records::remove(connection, valuesTable, QStringLiteral("animalId = ? AND customFieldId = ?"),
+            sql::remove(connection, valuesTable, QStringLiteral("animalId = ? AND customFieldId = ?"),
                             {animalId, input.fieldId});
         } else {
             const Row row{{QStringLiteral("animalId"), animalId},
                           {QStringLiteral("customFieldId"), input.fieldId},
                           {QStringLiteral("value"), value}};
-            records::insert(connection, valuesTable, row, ConflictAlgorithm::Replace);
+            sql::insert(connection, valuesTable, row, ConflictAlgorithm::Replace);
         }
     }
 }
@@ -46,7 +47,7 @@ Id saveInTransaction(SQLite::Database &connection, const AnimalSave &save)
         updateAnimalRecord(connection, save.record);
         animalId = *save.record.id;
     } else {
-        animalId = records::insert(connection, animalsTable, save.record.toMap());
+        animalId = sql::insert(connection, animalsTable, save.record.toMap());
     }
     if (save.customValues)
         writeCustomValues(connection, animalId, *save.customValues);
@@ -60,9 +61,9 @@ void updateAnimalRecord(SQLite::Database &connection, const Animal &record)
     const Value id = field::toValue(record.id);
     const std::optional<Value> breedBefore = record.id ? storedBreedId(connection, *record.id) : std::nullopt;
     // A null id matches no row, as SQL's "id = NULL" never holds.
-    records::update(connection, animalsTable, record.toMap(), QStringLiteral("id = ?"), {id});
+    sql::update(connection, animalsTable, record.toMap(), QStringLiteral("id = ?"), {id});
     if (breedBefore && *breedBefore != field::toValue(record.breedId))
-        records::remove(connection, valuesTable, QStringLiteral("animalId = ?"), {id});
+        sql::remove(connection, valuesTable, QStringLiteral("animalId = ?"), {id});
 }
 
 QCoro::Task<Id> AnimalStore::saveAnimal(AnimalSave save)
@@ -98,9 +99,7 @@ QCoro::Task<std::optional<QString>> AnimalStore::parentName(Id id)
 
 QCoro::Task<std::vector<Breed>> AnimalStore::breeds()
 {
-    auto reading = DatabaseHelper::instance().queryAllRecords(QStringLiteral("Breeds"));
-    const Rows rows = co_await reading;
-    co_return breedsSortedByName(rows);
+    return BreedStore().breeds();
 }
 
 QCoro::Task<BreedFieldValues> AnimalStore::breedFieldValues(Id breedId, OptionalId animalId)
@@ -109,14 +108,14 @@ QCoro::Task<BreedFieldValues> AnimalStore::breedFieldValues(Id breedId, Optional
     const std::shared_ptr<Database> database = co_await connecting;
     auto reading = database->run([breedId, animalId](SQLite::Database &connection) {
         BreedFieldValues result;
-        const Rows fieldRows = records::select(connection, QStringLiteral("CustomFields"),
+        const Rows fieldRows = sql::select(connection, QStringLiteral("CustomFields"),
                                                QueryOptions{QStringLiteral("breedId = ?"), {breedId},
                                                             QStringLiteral("displayOrder ASC"), {}});
         for (const Row &row : fieldRows)
             result.fields.push_back(CustomField::fromMap(row));
         if (!animalId)
             return result;
-        const Rows valueRows = records::select(connection, valuesTable,
+        const Rows valueRows = sql::select(connection, valuesTable,
                                                QueryOptions{QStringLiteral("animalId = ?"), {*animalId}, {}, {}});
         for (const Row &row : valueRows) {
             const Value fieldId = row.value(u"customFieldId");

@@ -53,27 +53,32 @@ QFuture<int> Database::execute(QString statement, Values arguments)
 
 QFuture<Rows> Database::query(QString table, QueryOptions options)
 {
-    records::Statement statement = records::selectStatement(table, options);
-    return rawQuery(std::move(statement.text), std::move(statement.arguments));
+    return run([table = std::move(table), options = std::move(options)](SQLite::Database &connection) {
+        return sql::select(connection, table, options);
+    });
 }
 
 QFuture<std::int64_t> Database::insert(QString table, Row values, ConflictAlgorithm conflict)
 {
     return run([table = std::move(table), values = std::move(values), conflict](SQLite::Database &connection) {
-        return records::insert(connection, table, values, conflict);
+        return sql::insert(connection, table, values, conflict);
     });
 }
 
 QFuture<int> Database::update(QString table, Row values, QString where, Values whereArgs)
 {
-    records::Statement statement = records::updateStatement(table, values, where, whereArgs);
-    return execute(std::move(statement.text), std::move(statement.arguments));
+    return run([table = std::move(table), values = std::move(values), where = std::move(where),
+                whereArgs = std::move(whereArgs)](SQLite::Database &connection) {
+        return sql::update(connection, table, values, where, whereArgs);
+    });
 }
 
 QFuture<int> Database::remove(QString table, QString where, Values whereArgs)
 {
-    records::Statement statement = records::removeStatement(table, where, whereArgs);
-    return execute(std::move(statement.text), std::move(statement.arguments));
+    return run([table = std::move(table), where = std::move(where),
+                whereArgs = std::move(whereArgs)](SQLite::Database &connection) {
+        return sql::remove(connection, table, where, whereArgs);
+    });
 }
 
 } // namespace kinlark

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/record_statements.h"
+#include "database/sql.h"
 #include "database/sql_executor.h"
 #include "database/value.h"
 

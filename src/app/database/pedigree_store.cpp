@@ -3,7 +3,7 @@
 #include "database/animal_store.h"
 #include "database/database_helper.h"
 #include "database/pedigree_queries.h"
-#include "database/record_statements.h"
+#include "database/sql.h"
 
 #include <QCoroFuture>
 
@@ -50,7 +50,7 @@ PedigreeReading readAll(SQLite::Database &connection, Id animalId)
     }
     for (const Row &row : pedigree::fieldRows(connection, ids))
         reading.data.fields.push_back(pedigreeFieldValueFromRow(row));
-    const Rows settings = records::select(connection, QStringLiteral("BreederSettings"));
+    const Rows settings = sql::select(connection, QStringLiteral("BreederSettings"));
     if (!settings.empty())
         reading.settings = BreederSettings::fromMap(settings.front());
     return reading;
