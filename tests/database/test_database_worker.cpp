@@ -14,39 +14,45 @@ using kinlark::testing::TestEnvironment;
 
 namespace {
 
-// A screen-like object whose operation awaits a slow request and then touches its members.
+// What a screen-like object's operation did after its request was answered, kept outside the
+// object so that it can be read once the object is gone.
+struct Resumption
+{
+    bool resumed = false;
+    bool touchedScreen = false;
+    QThread *thread = nullptr;
+};
+
+// A screen-like object whose operation awaits a slow request and then touches its members, after
+// the guard that every screen operation has.
 class Screen : public QWidget
 {
 public:
-    explicit Screen(bool *touchedAfterClose) : _touchedAfterClose(touchedAfterClose) {}
+    explicit Screen(std::shared_ptr<Resumption> resumption) : _resumption(std::move(resumption)) {}
 
-    void load(std::shared_ptr<Database> database) { loadRows(std::move(database)); }
-    bool finished() const { return _finished; }
-    QThread *resumedOn() const { return _resumedOn; }
+    void load(std::shared_ptr<Database> database) { loadRows(std::move(database), _resumption); }
+    int loadedRows() const { return _loadedRows; }
 
 private:
-    QCoro::Task<> loadRows(std::shared_ptr<Database> database)
+    // The record of the resumption comes in as a parameter: the coroutine may outlive the object.
+    QCoro::Task<> loadRows(std::shared_ptr<Database> database, std::shared_ptr<Resumption> resumption)
     {
         QPointer self(this);
         auto slow = database->run([](SQLite::Database &) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             return 1;
         });
-        co_await slow;
+        const int rows = co_await slow;
+        resumption->resumed = true;
+        resumption->thread = QThread::currentThread();
         if (!self)
             co_return;
-        *_touchedAfterClose = !isVisible() && parent() == nullptr && _closing;
-        _resumedOn = QThread::currentThread();
-        _finished = true;
+        resumption->touchedScreen = true;
+        _loadedRows = rows;
     }
 
-public:
-    bool _closing = false;
-
-private:
-    bool *_touchedAfterClose;
-    bool _finished = false;
-    QThread *_resumedOn = nullptr;
+    std::shared_ptr<Resumption> _resumption;
+    int _loadedRows = 0;
 };
 
 } // namespace
@@ -90,25 +96,26 @@ private slots:
 
     void coroutineResumesOnTheUiThread()
     {
-        bool touched = false;
-        Screen screen(&touched);
+        auto resumption = std::make_shared<Resumption>();
+        Screen screen(resumption);
         screen.load(_env->database());
-        QTRY_VERIFY(screen.finished());
-        QCOMPARE(screen.resumedOn(), QThread::currentThread());
+        QTRY_VERIFY(resumption->resumed);
+        QVERIFY(resumption->touchedScreen);
+        QCOMPARE(screen.loadedRows(), 1);
+        QCOMPARE(resumption->thread, QThread::currentThread());
         QVERIFY(QThread::currentThread() == qApp->thread());
     }
 
+    // The operation of a screen deleted while its request runs still resumes when the answer comes,
+    // and then stops at its guard without touching the screen.
     void closedScreenIsNotTouchedAfterItsRequest()
     {
-        bool touched = false;
-        auto *screen = new Screen(&touched);
+        auto resumption = std::make_shared<Resumption>();
+        auto *screen = new Screen(resumption);
         screen->load(_env->database());
         delete screen;
-        // The request still completes on the worker; afterwards nothing may have touched the screen.
-        auto marker = _env->database()->rawQuery("SELECT 1");
-        QTRY_VERIFY(marker.isFinished());
-        QTest::qWait(50);
-        QVERIFY(!touched);
+        QTRY_VERIFY(resumption->resumed);
+        QVERIFY(!resumption->touchedScreen);
     }
 
     void pendingRequestsAreAnsweredWhenTheWorkerStops()

@@ -2,10 +2,12 @@
 
 #include "database/database_helper.h"
 #include "pages/animal_details.h"
+#include "support/operation_watch.h"
 #include "support/test_environment.h"
 #include "toolkit/navigator.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/root_view.h"
+#include "toolkit/screen_operation.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -34,26 +36,12 @@ inline Id insertAnimalRow(TestEnvironment &env, const QString &name, const QStri
     return std::get<std::int64_t>(rows.front().value(u"id"));
 }
 
-// Returns once every answer of the data store to requests issued so far has been handed to its
-// waiting screen: the worker answers in order and the answers reach the event loop in order.
-inline QCoro::Task<Rows> selectOne()
+// Hands every answer that has already arrived (a finished database job or file operation) to the
+// coroutine waiting for it. For a screen that has been closed, when there is no signal left to wait
+// for: the answer is delivered, and the screen's operation must then leave it alone.
+inline void deliverArrivedAnswers()
 {
-    auto connecting = DatabaseHelper::instance().db();
-    auto database = co_await connecting;
-    auto querying = database->rawQuery(QStringLiteral("SELECT 1"));
-    co_return co_await querying;
-}
-inline void flushDatabaseAnswers()
-{
-    // A screen's load may issue its next request only once the previous answer has arrived (breeds,
-    // then fields, then values), so flush a few rounds: each lets the answered step issue its next one.
-    for (int round = 0; round < 4; ++round) {
-        // Operations that were queued to start from the event loop issue their requests first.
-        QCoreApplication::processEvents();
-        QCoro::waitFor(selectOne());
-        // When that answer was ready before it was awaited, the earlier answers may still wait in the queue.
-        QCoreApplication::processEvents();
-    }
+    QCoreApplication::sendPostedEvents();
 }
 
 // A shown window with a home screen, its navigator and a spy on its brief messages.
@@ -84,7 +72,10 @@ class OpenedForm : public QObject
 {
 public:
     explicit OpenedForm(std::optional<Animal> animal = std::nullopt)
-        : form(new AnimalDetails(std::move(animal))), window(new QWidget)
+        : form(new AnimalDetails(std::move(animal))),
+          breedsLoaded(form, QStringLiteral("loadBreeds")),
+          parentNamesLoaded(form, QStringLiteral("loadInitialParentNames")),
+          window(new QWidget)
     {
         QCoro::connect(window.root->navigator()->push(form), this, [this](std::optional<QVariant> result) {
             this->result = result;
@@ -101,7 +92,13 @@ public:
         return nullptr;
     }
 
+    // Waits for the loads the form starts on opening: the breeds (with the breed's custom fields)
+    // and the parents' names.
+    [[nodiscard]] bool loaded() const { return breedsLoaded.waitFor() && parentNamesLoaded.waitFor(); }
+
     QPointer<AnimalDetails> form;
+    OperationWatch breedsLoaded;
+    OperationWatch parentNamesLoaded;
     bool closed = false;
     std::optional<QVariant> result;
     // Last, so that the window (and the form in it) goes first and the push completes while the

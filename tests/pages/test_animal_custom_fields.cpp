@@ -1,5 +1,6 @@
 #include "register_fixture.h"
 
+#include "pages/custom_field_inputs.h"
 #include "support/statement_log.h"
 #include "support/worker_hold.h"
 #include "toolkit/date_field.h"
@@ -34,20 +35,28 @@ private slots:
     void newAnimalsValuesAreWrittenWithItsNewId();
     void failedValueWriteIsReported();
 
-    void pickingTheShownBreedChangesNothing_data();
     void pickingTheShownBreedChangesNothing();
+    void noBreedClearsABreedThatIsGone();
     void pickingAnotherBreedEmptiesInputsAndDeletesNothing();
     void saveAfterBreedChangeDeletesOldValuesFirst_data();
     void saveAfterBreedChangeDeletesOldValuesFirst();
     void failedDeletionAfterBreedChangeIsReported();
     void choosingTheStoredBreedAgainKeepsItsValues();
     void breedChosenLastWinsWhenLoadsOverlap();
+    void saveTakesTheInputsAtThePress();
+    void formClosedWhileSaving_data();
+    void formClosedWhileSaving();
 
 private:
     void open(std::optional<Id> animal);
     Animal animalRow(Id id);
     QComboBox *breedDropdown() const { return _opened->byName<QComboBox>(QStringLiteral("Breed")); }
     void pickBreed(const QString &name);
+    // Picks a breed whose fields are then loaded, and waits for them.
+    void pickBreedAndWait(const QString &name);
+    // Returns once the database has answered every request issued so far.
+    void waitForWorker();
+    CustomFieldInputs *inputsPart() const { return _opened->form->findChild<CustomFieldInputs *>(); }
     QWidget *slot() const { return _opened->form->findChild<QWidget *>(QStringLiteral("breedDetailsSlot")); }
     QStringList inputLabels() const;
     template <typename Widget>
@@ -99,11 +108,8 @@ void TestAnimalCustomFields::cleanup()
 void TestAnimalCustomFields::open(std::optional<Id> animal)
 {
     _opened = std::make_unique<OpenedForm>(animal ? std::optional(animalRow(*animal)) : std::nullopt);
-    const auto breeds = _env->query(QStringLiteral("SELECT id FROM Breeds")).size();
-    QTRY_COMPARE(std::size_t(breedDropdown()->count()), breeds + 1);
-    // Once the breeds are in, the form asks for the breed's fields and then for the animal's values.
-    flushDatabaseAnswers();
-    flushDatabaseAnswers();
+    // Loading the breeds includes the chosen breed's fields with the animal's values.
+    QVERIFY(_opened->loaded());
 }
 
 Animal TestAnimalCustomFields::animalRow(Id id)
@@ -117,6 +123,18 @@ void TestAnimalCustomFields::pickBreed(const QString &name)
     QVERIFY(index >= 0);
     breedDropdown()->setCurrentIndex(index);
     emit breedDropdown()->activated(index);
+}
+
+void TestAnimalCustomFields::pickBreedAndWait(const QString &name)
+{
+    QSignalSpy loads(inputsPart(), &CustomFieldInputs::loadFinished);
+    pickBreed(name);
+    QTRY_COMPARE(loads.count(), 1);
+}
+
+void TestAnimalCustomFields::waitForWorker()
+{
+    _env->query(QStringLiteral("SELECT 1"));
 }
 
 QStringList TestAnimalCustomFields::inputLabels() const
@@ -200,8 +218,7 @@ void TestAnimalCustomFields::breedWithoutFieldsShowsNoSection()
     _env->exec(QStringLiteral("INSERT INTO Breeds (name) VALUES ('Dexter')"));
     open(_bella);
     QTRY_VERIFY(slot()->isVisible());
-    pickBreed(QStringLiteral("Dexter"));
-    flushDatabaseAnswers();
+    pickBreedAndWait(QStringLiteral("Dexter"));
     QVERIFY(!slot()->isVisible());
     QVERIFY(inputLabels().isEmpty());
 }
@@ -329,40 +346,41 @@ void TestAnimalCustomFields::failedValueWriteIsReported()
     QCOMPARE(storedValues(_bella), bellasValues);
 }
 
-void TestAnimalCustomFields::pickingTheShownBreedChangesNothing_data()
-{
-    QTest::addColumn<bool>("breedLoaded");
-    QTest::newRow("the animal's breed") << true;
-    QTest::newRow("\"No Breed\" shown for a breed that is gone") << false;
-}
-
 void TestAnimalCustomFields::pickingTheShownBreedChangesNothing()
 {
-    QFETCH(bool, breedLoaded);
-    if (!breedLoaded)
-        _env->exec(QStringLiteral("UPDATE Animals SET breedId = 99 WHERE id = ?"), {_bella});
     open(_bella);
     QPointer<QLineEdit> colour = input<QLineEdit>(QStringLiteral("Colour"));
-    QCOMPARE(bool(colour), breedLoaded);
-    if (colour)
-        colour->setText(QStringLiteral("typed"));
+    colour->setText(QStringLiteral("typed"));
     StatementLog log(_env->database());
-    pickBreed(breedLoaded ? QStringLiteral("Angus") : QStringLiteral("No Breed"));
-    flushDatabaseAnswers();
+    pickBreed(QStringLiteral("Angus"));
+    waitForWorker();
     QVERIFY(log.statements().filter(QStringLiteral("CustomField")).isEmpty());
-    if (colour)
-        QCOMPARE(colour->text(), QStringLiteral("typed")); // the same input, not a reloaded one
+    QCOMPARE(colour->text(), QStringLiteral("typed")); // the same input, not a reloaded one
 
     _opened->form->backRequested(); // Cancel
     QTRY_VERIFY(_opened->closed);
     QCOMPARE(storedValues(_bella), bellasValues);
+}
 
-    // Saved without touching anything else, the breed stays as stored.
+// "No Breed" is shown for a breed that no longer exists. Saved untouched, the breed is written
+// back; choosing "No Breed" clears it (and with it the animal's values).
+void TestAnimalCustomFields::noBreedClearsABreedThatIsGone()
+{
+    _env->exec(QStringLiteral("UPDATE Animals SET breedId = 99 WHERE id = ?"), {_bella});
     open(_bella);
+    QCOMPARE(breedDropdown()->currentText(), QStringLiteral("No Breed"));
+    QVERIFY(!slot()->isVisible());
     save();
     QTRY_VERIFY(_opened->closed);
-    QCOMPARE(animalRow(_bella).breedId, breedLoaded ? OptionalId(_angus) : OptionalId(99));
-    QCOMPARE(storedValues(_bella).size(), 5);
+    QCOMPARE(animalRow(_bella).breedId, OptionalId(99));
+    QCOMPARE(storedValues(_bella), bellasValues);
+
+    open(_bella);
+    pickBreed(QStringLiteral("No Breed"));
+    save();
+    QTRY_VERIFY(_opened->closed);
+    QCOMPARE(animalRow(_bella).breedId, OptionalId());
+    QCOMPARE(storedValues(_bella), (QMap<QString, QString>()));
 }
 
 void TestAnimalCustomFields::pickingAnotherBreedEmptiesInputsAndDeletesNothing()
@@ -394,8 +412,7 @@ void TestAnimalCustomFields::saveAfterBreedChangeDeletesOldValuesFirst()
     QFETCH(QString, breed);
     QFETCH(QString, horns);
     open(_bella);
-    pickBreed(breed);
-    flushDatabaseAnswers();
+    pickBreedAndWait(breed);
     if (!horns.isEmpty())
         input<QLineEdit>(QStringLiteral("Horns"))->setText(horns);
     StatementLog log(_env->database());
@@ -416,12 +433,13 @@ void TestAnimalCustomFields::failedDeletionAfterBreedChangeIsReported()
     _env->exec(QStringLiteral("CREATE TRIGGER injected_failure BEFORE DELETE ON CustomFieldValues "
                               "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
     open(_bella);
-    pickBreed(QStringLiteral("Hereford"));
-    flushDatabaseAnswers();
+    pickBreedAndWait(QStringLiteral("Hereford"));
     save();
     QTRY_COMPARE(_opened->window.messageTexts(), QStringList{QStringLiteral("Error saving animal: injected")});
     QVERIFY(!_opened->closed);
+    // The breed's update went back with the deletion.
     QCOMPARE(storedValues(_bella), bellasValues);
+    QCOMPARE(animalRow(_bella).breedId, OptionalId(_angus));
 
     // Once the deletion goes through, the next save finishes the change.
     _env->exec(QStringLiteral("DROP TRIGGER injected_failure"));
@@ -434,10 +452,8 @@ void TestAnimalCustomFields::failedDeletionAfterBreedChangeIsReported()
 void TestAnimalCustomFields::choosingTheStoredBreedAgainKeepsItsValues()
 {
     open(_bella);
-    pickBreed(QStringLiteral("Hereford"));
-    flushDatabaseAnswers();
-    pickBreed(QStringLiteral("Angus"));
-    flushDatabaseAnswers();
+    pickBreedAndWait(QStringLiteral("Hereford"));
+    pickBreedAndWait(QStringLiteral("Angus"));
     QCOMPARE(input<QLineEdit>(QStringLiteral("Colour"))->text(), QStringLiteral("black"));
     StatementLog log(_env->database());
     save();
@@ -446,26 +462,83 @@ void TestAnimalCustomFields::choosingTheStoredBreedAgainKeepsItsValues()
     QCOMPARE(storedValues(_bella), bellasValues);
 }
 
+// Of two loads under way, only the one of the breed chosen last counts: the earlier answer is not
+// shown even when the later load fails.
 void TestAnimalCustomFields::breedChosenLastWinsWhenLoadsOverlap()
 {
     open(_bella);
-    pickBreed(QStringLiteral("Hereford"));
-    flushDatabaseAnswers();
+    pickBreedAndWait(QStringLiteral("Hereford"));
+    // A field row of Hereford's that cannot be read (a blob as its options): its next load fails.
+    _env->exec(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType, dropdownOptions) "
+                              "VALUES (?, 'Bad', 'dropdown', X'00')"),
+               {_hereford});
+    QSignalSpy loads(inputsPart(), &CustomFieldInputs::loadFinished);
     auto held = std::make_unique<WorkerHold>(_env->database());
-    // Angus again asks for its fields and then for Bella's values; Hereford, chosen after it,
-    // only for its fields.
     pickBreed(QStringLiteral("Angus"));
     pickBreed(QStringLiteral("Hereford"));
     held->release();
-    // Both field lists are answered; Angus's question for the values waits behind a new hold,
-    // so its load ends after Hereford's.
-    held = std::make_unique<WorkerHold>(_env->database());
-    QTRY_COMPARE(inputLabels(), QStringList{QStringLiteral("Horns")});
+    QTRY_COMPARE(loads.count(), 1);
+    QCOMPARE(inputLabels(), QStringList());
+    QCOMPARE(_opened->window.messages->count(), 1);
+    QVERIFY2(_opened->window.messageTexts().at(0).startsWith(QLatin1String("Error loading custom fields: ")),
+             qPrintable(_opened->window.messageTexts().at(0)));
+}
+
+// The record and every value are written as they were when Save was pressed, even when the inputs
+// change while the write waits for the database.
+void TestAnimalCustomFields::saveTakesTheInputsAtThePress()
+{
+    open(_bella);
+    input<QLineEdit>(QStringLiteral("Colour"))->setText(QStringLiteral("brown"));
+    auto held = std::make_unique<WorkerHold>(_env->database());
+    save();
+    input<QLineEdit>(QStringLiteral("Colour"))->setText(QStringLiteral("later"));
+    input<QLineEdit>(QStringLiteral("Weight"))->setText(QString());
+    _opened->byName<QLineEdit>(QStringLiteral("Name *"))->setText(QStringLiteral("Later"));
     held->release();
-    flushDatabaseAnswers();
-    QCOMPARE(inputLabels(), QStringList{QStringLiteral("Horns")});
-    QCOMPARE(input<QLineEdit>(QStringLiteral("Horns"))->text(), QString());
-    QVERIFY(_opened->window.messageTexts().isEmpty());
+    QTRY_VERIFY(_opened->closed);
+    QMap<QString, QString> expected = bellasValues;
+    expected[QStringLiteral("Colour")] = QStringLiteral("brown");
+    QCOMPARE(storedValues(_bella), expected);
+    QCOMPARE(animalRow(_bella).name, QStringLiteral("Bella"));
+}
+
+void TestAnimalCustomFields::formClosedWhileSaving_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the write goes through") << false;
+    QTest::newRow("the write is refused") << true;
+}
+
+// A form closed while its save waits for the database: the write is kept whole or dropped whole,
+// and nothing is shown or done for the closed form afterwards.
+void TestAnimalCustomFields::formClosedWhileSaving()
+{
+    QFETCH(bool, refused);
+    if (refused)
+        _env->exec(QStringLiteral("CREATE TRIGGER injected_failure BEFORE INSERT ON CustomFieldValues "
+                                  "WHEN NEW.value = 'short' BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    open(_bella);
+    pickBreedAndWait(QStringLiteral("Hereford"));
+    input<QLineEdit>(QStringLiteral("Horns"))->setText(QStringLiteral("short"));
+    auto held = std::make_unique<WorkerHold>(_env->database());
+    save();
+    _opened->form->backRequested();
+    QTRY_VERIFY(_opened->form.isNull());
+    const int messagesBefore = int(_opened->window.messages->count());
+    held->release();
+    waitForWorker();
+    deliverArrivedAnswers();
+
+    QCOMPARE(_opened->result, std::nullopt);
+    QCOMPARE(int(_opened->window.messages->count()), messagesBefore);
+    if (refused) {
+        QCOMPARE(animalRow(_bella).breedId, OptionalId(_angus));
+        QCOMPARE(storedValues(_bella), bellasValues);
+    } else {
+        QCOMPARE(animalRow(_bella).breedId, OptionalId(_hereford));
+        QCOMPARE(storedValues(_bella), (QMap<QString, QString>{{QStringLiteral("Horns"), QStringLiteral("short")}}));
+    }
 }
 
 QTEST_MAIN(TestAnimalCustomFields)

@@ -29,11 +29,10 @@ private:
     std::unique_ptr<TestEnvironment> _env;
     std::unique_ptr<OpenedForm> _opened;
 
-    AnimalDetails *open(std::optional<Animal> animal = std::nullopt)
+    void open(std::optional<Animal> animal = std::nullopt)
     {
         _opened = std::make_unique<OpenedForm>(std::move(animal));
-        flushDatabaseAnswers();
-        return _opened->form;
+        QVERIFY(_opened->loaded());
     }
     QLineEdit *nameInput() const { return _opened->byName<QLineEdit>(QStringLiteral("Name *")); }
     LabeledInput *nameField() const { return _opened->form->findChild<LabeledInput *>(); }

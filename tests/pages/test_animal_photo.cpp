@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QToolButton>
 
 using namespace kinlark;
@@ -48,7 +49,7 @@ private slots:
     void closingTheFormDuringAPickCopiesNothing();
 
 private:
-    AnimalDetails *openForm(std::optional<Animal> animal = std::nullopt);
+    void openForm(std::optional<Animal> animal = std::nullopt);
     Animal storeAnimal(const Value &photoPath = {});
     Value storedPhotoPath(Id id);
     PhotoFrame *frame() const { return _opened->form->findChild<PhotoFrame *>(); }
@@ -81,11 +82,10 @@ void TestAnimalPhoto::cleanup()
     _env.reset();
 }
 
-AnimalDetails *TestAnimalPhoto::openForm(std::optional<Animal> animal)
+void TestAnimalPhoto::openForm(std::optional<Animal> animal)
 {
     _opened = std::make_unique<OpenedForm>(std::move(animal));
-    flushDatabaseAnswers();
-    return _opened->form;
+    QVERIFY(_opened->loaded());
 }
 
 Animal TestAnimalPhoto::storeAnimal(const Value &photoPath)
@@ -303,6 +303,8 @@ void TestAnimalPhoto::failedPicksLeaveThePhoto()
     openForm(animal);
     QTRY_VERIFY(frame()->showsPhoto());
 
+    const OperationWatch picks(_opened->form, source == Source::Gallery ? QStringLiteral("pickImage")
+                                                                       : QStringLiteral("pickImageFromFiles"));
     if (answer.startsWith(u'!')) {
         _platform->imageChooser->answerError(answer.mid(1));
         _platform->fileSelector->answerError(answer.mid(1));
@@ -318,13 +320,12 @@ void TestAnimalPhoto::failedPicksLeaveThePhoto()
     } else {
         pick(source, _pictures->filePath(answer));
     }
+    QVERIFY(picks.waitFor());
 
     if (message.isEmpty()) {
-        QTRY_COMPARE(_platform->imageChooser->requests.size(), 1);
-        QCoreApplication::processEvents();
         QCOMPARE(_opened->window.messages->count(), 0);
     } else {
-        QTRY_COMPARE(_opened->window.messages->count(), 1);
+        QCOMPARE(_opened->window.messages->count(), 1);
         const QString shown = _opened->window.messageTexts().at(0);
         QVERIFY2(shown.startsWith(message) && shown.size() > QStringLiteral("Error saving image: ").size(),
                  qPrintable(shown));
@@ -425,7 +426,6 @@ void TestAnimalPhoto::unreadablePhotoShowsThePlaceholder()
 {
     const Animal animal = storeAnimal(QStringLiteral("/nowhere/deleted.png"));
     openForm(animal);
-    flushDatabaseAnswers();
     QVERIFY(removeButton()->isVisible());
     QTRY_VERIFY(!frame()->showsPhoto());
 }
@@ -441,8 +441,10 @@ void TestAnimalPhoto::closingTheFormDuringAPickCopiesNothing()
     QTRY_VERIFY(_opened->closed);
     QTRY_VERIFY(!_opened->form);
     _platform->fileSelector->releaseHeld();
-    for (int round = 0; round < 10; ++round)
-        QCoreApplication::processEvents();
+    // The pick's answer reaches the closed form's operation, which must stop there; a copy it
+    // started would be finished once the pool is done.
+    deliverArrivedAnswers();
+    QThreadPool::globalInstance()->waitForDone();
     QVERIFY(copies().isEmpty());
     QCOMPARE(_opened->window.messages->count(), 0);
 }

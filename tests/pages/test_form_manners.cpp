@@ -52,6 +52,14 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(_root.get()));
     }
 
+    // Pushes the animal form and waits for its loads (the breeds, with the chosen breed's fields).
+    void pushLoaded(AnimalDetails *form)
+    {
+        OperationWatch breedsLoaded(form, QStringLiteral("loadBreeds"));
+        _root->navigator()->push(form);
+        QVERIFY(breedsLoaded.waitFor());
+    }
+
 private slots:
     void initTestCase() { DesktopManners::install(*qApp); }
     void init() { _env = std::make_unique<TestEnvironment>(); }
@@ -110,8 +118,7 @@ private slots:
             const Id id = addBreedWithDropdown();
             showRoot(new Page, QSize(480, 400));
             auto *form = new AnimalDetails(stored(id));
-            _root->navigator()->push(form);
-            flushDatabaseAnswers();
+            pushLoaded(form);
             scope = form;
         }
         QComboBox *combo = nullptr;
@@ -140,8 +147,9 @@ private slots:
         showRoot(new Page);
         auto *form = new AnimalDetails;
         bool closed = false;
+        OperationWatch breedsLoaded(form, QStringLiteral("loadBreeds"));
         QCoro::connect(_root->navigator()->push(form), this, [&closed](auto) { closed = true; });
-        flushDatabaseAnswers();
+        QVERIFY(breedsLoaded.waitFor());
         auto *name = findByAccessibleName<QLineEdit>(form, QStringLiteral("Name *"));
         QTest::keyClicks(name, QStringLiteral("Rex"));
         auto *breed = findByAccessibleName<QComboBox>(form, QStringLiteral("Breed"));
@@ -165,8 +173,7 @@ private slots:
     {
         showRoot(new Page);
         auto *form = new AnimalDetails;
-        _root->navigator()->push(form);
-        flushDatabaseAnswers();
+        pushLoaded(form);
         auto *overlay = new PedigreeOptionsDialog(_root->window(), true);
         overlay->open();
         QTRY_VERIFY(QApplication::focusWidget() && overlay->isAncestorOf(QApplication::focusWidget()));
@@ -214,8 +221,7 @@ private slots:
         QCOMPARE(look.pixelColor(look.rect().center() + QPoint(0, 16)).rgb(), currentTheme().primaryContainer.rgb());
 
         auto *form = new AnimalDetails;
-        _root->navigator()->push(form);
-        flushDatabaseAnswers();
+        pushLoaded(form);
         QPushButton *save = nullptr;
         for (auto *button : form->findChildren<QPushButton *>())
             if (button->text() == QLatin1String("Save Animal"))

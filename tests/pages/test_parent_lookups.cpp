@@ -1,6 +1,7 @@
 #include "register_fixture.h"
 
 #include "pages/parent_lookup.h"
+#include "support/worker_hold.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,7 @@ private:
     void open(std::optional<Animal> animal = std::nullopt)
     {
         _opened = std::make_unique<OpenedForm>(std::move(animal));
-        flushDatabaseAnswers();
+        QVERIFY(_opened->loaded());
     }
     Animal stored(Id id)
     {
@@ -111,10 +112,11 @@ private slots:
         auto *searchIcon = parentLookup->findChild<QLabel *>(QStringLiteral("fieldIcon"));
         QVERIFY(searchIcon && searchIcon->isVisible());
         QVERIFY(!trailing(parentLookup, QStringLiteral("Search")));
+        QSignalSpy searches(parentLookup, &ParentLookup::searchFinished);
         QTest::keyClicks(parentLookup->input(), typed);
         QVERIFY(trailing(parentLookup, QStringLiteral("Clear"))->isVisible());
         QVERIFY(!searchIcon->isVisible());
-        flushDatabaseAnswers();
+        QTRY_COMPARE(searches.count(), typed.size()); // one search per keystroke
         QCOMPARE(listed(parentLookup), expected);
         QVERIFY(parentLookup->resultList()->height() <= ParentLookup::maximumListHeight);
         if (typed == QLatin1String("R"))
@@ -140,10 +142,11 @@ private slots:
         ParentLookup *damLookup = lookup(QStringLiteral("Dam (Mother)"));
         choose(damLookup, QStringLiteral("bel"), 0);
         QCOMPARE(damLookup->input()->text(), QStringLiteral("Bella"));
+        QSignalSpy searches(damLookup, &ParentLookup::searchFinished);
         QTest::keyClicks(damLookup->input(), QStringLiteral("x"));
         for (int i = 0; i < 6; ++i)
             QTest::keyClick(damLookup->input(), Qt::Key_Backspace);
-        flushDatabaseAnswers();
+        QTRY_COMPARE(searches.count(), 7);
         QVERIFY(!damLookup->resultList()->isVisible());
 
         save();
@@ -157,14 +160,15 @@ private slots:
         insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"));
         open();
         ParentLookup *sireLookup = lookup(QStringLiteral("Sire (Father)"));
+        QSignalSpy searches(sireLookup, &ParentLookup::searchFinished);
         QTest::keyClicks(sireLookup->input(), QStringLiteral("r"));
         QTest::keyClick(sireLookup->input(), Qt::Key_Backspace);
-        flushDatabaseAnswers();
+        QTRY_COMPARE(searches.count(), 2);
         QCOMPARE(listed(sireLookup), QStringList{});
 
         // And a newer answer is not replaced by an older one.
         QTest::keyClicks(sireLookup->input(), QStringLiteral("rex"));
-        flushDatabaseAnswers();
+        QTRY_COMPARE(searches.count(), 5);
         QCOMPARE(listed(sireLookup), QStringList{"Rex"});
     }
 
@@ -192,6 +196,61 @@ private slots:
         save();
         QCOMPARE(stored(child).sireId, OptionalId(sire));
         QCOMPARE(stored(child).damId, OptionalId(77));
+    }
+
+    void initialNamesNeverOverwriteTheUser_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("typed into both inputs") << false;
+        QTest::newRow("another dam chosen") << true;
+    }
+
+    // A stored parent's name that arrives after the user typed in its input, or chose another
+    // parent there, leaves what the user did as it is.
+    void initialNamesNeverOverwriteTheUser()
+    {
+        QFETCH(bool, choose);
+        const Id rex = insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"));
+        const Id bella = insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"));
+        const Id dora = insertAnimalRow(*_env, QStringLiteral("Dora"), QStringLiteral("f"));
+        const Id child = insertAnimalRow(*_env, QStringLiteral("Pup"), QStringLiteral("f"), QStringLiteral("2022-01-01"),
+                                         Value(), Value(), rex, bella);
+        _opened = std::make_unique<OpenedForm>(stored(child));
+        // The form's loads wait behind this until the user has acted.
+        auto hold = std::make_unique<WorkerHold>(_env->database());
+        QTRY_VERIFY(_opened->parentNamesLoaded.operation()->isRunning());
+        ParentLookup *sireLookup = lookup(QStringLiteral("Sire (Father)"));
+        ParentLookup *damLookup = lookup(QStringLiteral("Dam (Mother)"));
+
+        if (!choose) {
+            QTest::keyClicks(sireLookup->input(), QStringLiteral("Ma"));
+            QTest::keyClicks(damLookup->input(), QStringLiteral("Xe"));
+            hold->release();
+            QVERIFY(_opened->loaded());
+            QCOMPARE(sireLookup->input()->text(), QStringLiteral("Ma"));
+            QCOMPARE(damLookup->input()->text(), QStringLiteral("Xe"));
+            save();
+            QCOMPARE(stored(child).sireId, OptionalId(rex));
+            QCOMPARE(stored(child).damId, OptionalId(bella));
+            return;
+        }
+        // The dam's name is asked for once the sire's has come; it then waits behind a second hold
+        // while the user chooses from the search answered before it.
+        QSignalSpy searches(damLookup, &ParentLookup::searchFinished);
+        QTest::keyClicks(damLookup->input(), QStringLiteral("Do"));
+        auto second = std::make_unique<WorkerHold>(_env->database());
+        hold->release();
+        QTRY_COMPARE(searches.count(), 2);
+        QTRY_COMPARE(sireLookup->input()->text(), QStringLiteral("Rex"));
+        QListWidget *results = damLookup->resultList();
+        QCOMPARE(results->item(0)->text(), QStringLiteral("Dora"));
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
+        QCOMPARE(damLookup->input()->text(), QStringLiteral("Dora"));
+        second->release();
+        QVERIFY(_opened->loaded());
+        QCOMPARE(damLookup->input()->text(), QStringLiteral("Dora"));
+        save();
+        QCOMPARE(stored(child).damId, OptionalId(dora));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "support/pdf_reader.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
@@ -104,7 +105,7 @@ public:
     PedigreeDriver(TestEnvironment &env, Id animalId)
         : _env(env), opened(std::make_unique<OpenedForm>(storedAnimal(env, animalId)))
     {
-        flushDatabaseAnswers();
+        QVERIFY(opened->loaded());
     }
 
     QToolButton *pedigreeButton() const { return opened->byName<QToolButton>(QStringLiteral("Pedigree")); }
@@ -132,7 +133,7 @@ public:
         return nullptr;
     }
 
-    // Chooses the generate entry and waits until the run has ended with a message.
+    // Chooses the generate entry and waits until the run has ended.
     void generate() const
     {
         QDialog *dialog = openOptions();
@@ -140,9 +141,19 @@ public:
         QPushButton *button = entry(dialog, QStringLiteral("Generate Pedigree"));
         if (!button)
             button = entry(dialog, QStringLiteral("Generate New Pedigree"));
-        const int before = opened->window.messages->count();
+        const OperationWatch runs(opened->form, QStringLiteral("generatePedigree"));
         button->click();
-        QTRY_VERIFY_WITH_TIMEOUT(opened->window.messages->count() > before, 20000);
+        QVERIFY(runs.waitFor(1, 30000));
+    }
+
+    // Picks an entry of the form's Breed dropdown, as the user does.
+    void pickBreed(const QString &name) const
+    {
+        auto *dropdown = opened->byName<QComboBox>(QStringLiteral("Breed"));
+        const int index = dropdown->findText(name);
+        QVERIFY(index >= 0);
+        dropdown->setCurrentIndex(index);
+        emit dropdown->activated(index);
     }
 
     QString lastMessage() const { return opened->window.messageTexts().value(opened->window.messages->count() - 1); }

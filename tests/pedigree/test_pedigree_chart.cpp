@@ -1,6 +1,10 @@
 #include "pedigree_fixture.h"
 
-#include <QLineEdit>
+#include "database/pedigree_store.h"
+#include "pages/pedigree_chart.h"
+#include "pedigree/pdf_element.h"
+#include "support/await_task.h"
+
 #include <QRegularExpression>
 
 using namespace kinlark;
@@ -59,37 +63,85 @@ void verifyPdfFile(const QString &path)
 
 } // namespace
 
+// The chart is drawn from what the pedigree reads return, without any form.
 class TestPedigreeChart : public QObject
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<TestEnvironment> _env;
-    std::unique_ptr<PedigreeDriver> _driver;
+    QByteArray _lastDocument;
 
-    PdfReader generateFor(Id animalId)
+    // The chart of the stored animal, titled with its stored name unless told otherwise.
+    PdfReader chartFor(Id animalId, const QString &titleName = QString())
     {
-        _driver = std::make_unique<PedigreeDriver>(*_env, animalId);
-        _driver->generate();
-        const QString message = _driver->lastMessage();
-        if (!message.startsWith(QLatin1String("Pedigree saved to: ")))
-            qWarning() << message;
-        const QString path = message.mid(QStringLiteral("Pedigree saved to: ").size());
+        const PedigreeReading read = awaitTask(PedigreeStore::read(animalId));
+        QString title = titleName;
+        for (const PedigreeAnimal &animal : read.data.animals)
+            if (title.isEmpty() && animal.depth == 1)
+                title = animal.name.value_or(QString());
+        const std::unique_ptr<PdfElement> page = buildPedigreePage(read.data, read.settings, title);
+        _lastDocument = pedigreeDocumentBytes(*page);
+        const QString path = _env->documentsPath() + QStringLiteral("/chart.pdf");
+        writeFile(path, _lastDocument);
         verifyPdfFile(path);
-        return PdfReader::fromFile(path);
+        return PdfReader(_lastDocument);
     }
 
 private slots:
     void init() { _env = std::make_unique<TestEnvironment>(); }
-    void cleanup()
+    void cleanup() { _env.reset(); }
+
+    void unusableDataIsRefused_data()
     {
-        _driver.reset();
-        _env.reset();
+        QTest::addColumn<QString>("dateOfBirth");
+        QTest::addColumn<bool>("withSubject");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no subject") << QString() << false << QStringLiteral("The animal's record no longer exists");
+        QTest::newRow("date of birth is no date") << QStringLiteral("garbage") << true
+                                                  << QStringLiteral("Invalid date of birth: garbage");
+    }
+
+    void unusableDataIsRefused()
+    {
+        QFETCH(QString, dateOfBirth);
+        QFETCH(bool, withSubject);
+        QFETCH(QString, error);
+        PedigreeData data;
+        if (withSubject)
+            data.animals.push_back(PedigreeAnimal{1, 7, QStringLiteral("Bella"), QStringLiteral("f"), 0, 0, dateOfBirth,
+                                                  std::nullopt, std::nullopt});
+        try {
+            buildPedigreePage(data, std::nullopt, QStringLiteral("Bella"));
+            QFAIL("no error");
+        } catch (const std::runtime_error &caught) {
+            QCOMPARE(QString::fromUtf8(caught.what()), error);
+        }
+    }
+
+    // Leaving out the values of one animal (its stored values are about to be deleted) leaves every
+    // other card as it was.
+    void droppedValuesAreNotPrinted()
+    {
+        const Id coat = addField(*_env, QStringLiteral("Coat"), true, 1);
+        const Id sire = addAnimal(*_env, QStringLiteral("Rex"));
+        const Id subject = addAnimal(*_env, QStringLiteral("Bella"), sire, 0, QStringLiteral("f"));
+        addValue(*_env, subject, coat, QStringLiteral("Sable"));
+        addValue(*_env, sire, coat, QStringLiteral("Merle"));
+        PedigreeReading read = awaitTask(PedigreeStore::read(subject));
+        read.data.dropValuesOf(subject);
+        const std::unique_ptr<PdfElement> page = buildPedigreePage(read.data, read.settings, QStringLiteral("Bella"));
+        const PdfReader reader(pedigreeDocumentBytes(*page));
+        QCOMPARE(reader.wordsNamed(QStringLiteral("Sable")).size(), 0);
+        QCOMPARE(reader.wordsNamed(QStringLiteral("Merle")).size(), 1);
+        const QList<PdfWord> labels = reader.wordsNamed(QStringLiteral("Coat:"));
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(columnOf(labels.first()), 1);
     }
 
     void fullTreeFillsFourColumnsOnALandscapeLetterPage()
     {
-        const PdfReader reader = generateFor(addFullTree(*_env));
+        const PdfReader reader = chartFor(addFullTree(*_env));
         QVERIFY(reader.isValid());
         QCOMPARE(reader.pageCount(), 1);
         QCOMPARE(reader.pageSize(), QSizeF(792, 612));
@@ -147,7 +199,7 @@ private slots:
             subject = addAnimal(*_env, QStringLiteral("Lone"), 9999, 0);
         else
             subject = addAnimal(*_env, QStringLiteral("Lone"), addAnimal(*_env, QStringLiteral("Father")), 0);
-        const PdfReader reader = generateFor(subject);
+        const PdfReader reader = chartFor(subject);
 
         for (int column = 0; column < 4; ++column)
             QCOMPARE(unknownTops(reader, column).size(), unknownPerColumn[column]);
@@ -162,13 +214,13 @@ private slots:
         const Id grandsire = addAnimal(*_env, QStringLiteral("Grandsire"));
         const Id sire = addAnimal(*_env, QStringLiteral("Father"), grandsire, 0);
         const Id dam = addAnimal(*_env, QStringLiteral("Mother"), grandsire, 0, QStringLiteral("f"));
-        const PdfReader twoPaths = generateFor(addAnimal(*_env, QStringLiteral("Pup"), sire, dam));
+        const PdfReader twoPaths = chartFor(addAnimal(*_env, QStringLiteral("Pup"), sire, dam));
         const QList<PdfWord> grandsires = twoPaths.wordsNamed(QStringLiteral("Grandsire"));
         QCOMPARE(grandsires.size(), 2);
         QCOMPARE(columnOf(grandsires[0]), 2);
         QCOMPARE(columnOf(grandsires[1]), 2);
 
-        const PdfReader sameParent = generateFor(addAnimal(*_env, QStringLiteral("Odd"), sire, sire));
+        const PdfReader sameParent = chartFor(addAnimal(*_env, QStringLiteral("Odd"), sire, sire));
         QCOMPARE(sameParent.wordsNamed(QStringLiteral("Father")).size(), 2);
         QCOMPARE(sameParent.wordsNamed(QStringLiteral("Grandsire")).size(), 2);
     }
@@ -177,7 +229,7 @@ private slots:
     {
         const Id loop = addAnimal(*_env, QStringLiteral("Loop"));
         _env->exec(QStringLiteral("UPDATE Animals SET sireId = ?, damId = ? WHERE id = ?"), {loop, loop, loop});
-        const PdfReader reader = generateFor(loop);
+        const PdfReader reader = chartFor(loop);
         // Itself in every place: one card in column 1 (besides the title), 2, 4 and 8 in the others.
         QCOMPARE(reader.wordsNamed(QStringLiteral("Loop")).size(), 1 + 1 + 2 + 4 + 8);
     }
@@ -192,7 +244,7 @@ private slots:
         addValue(*_env, subject, secret, QStringLiteral("985112"));
         addValue(*_env, subject, notes, QStringLiteral("CH\nBIS"));
         addValue(*_env, subject - 1, coat, QStringLiteral("Tricolour"));
-        const PdfReader reader = generateFor(subject);
+        const PdfReader reader = chartFor(subject);
 
         QVERIFY(!reader.text().contains(QLatin1String("985112")));
         QVERIFY(!reader.text().contains(QLatin1String("Microchip")));
@@ -239,11 +291,7 @@ private slots:
         QFETCH(QList<qreal>, tops);
         if (!settings.isEmpty())
             _env->exec(settings);
-        const Id subject = addAnimal(*_env, QStringLiteral("Stored"));
-        _driver = std::make_unique<PedigreeDriver>(*_env, subject);
-        _driver->opened->byName<QLineEdit>(QStringLiteral("Name *"))->setText(QStringLiteral("Edited"));
-        _driver->generate();
-        const PdfReader reader = _driver->lastDocument();
+        const PdfReader reader = chartFor(addAnimal(*_env, QStringLiteral("Stored")), QStringLiteral("Edited"));
 
         for (qsizetype index = 0; index < lines.size(); ++index) {
             const PdfWord word = reader.wordsNamed(lines[index]).value(0);
@@ -264,7 +312,7 @@ private slots:
             longName += QStringLiteral("Longname%1 ").arg(longName.size());
         const Id subject = addAnimal(*_env, QString(1000, QLatin1Char('W')).left(999) + QStringLiteral("Z"),
                                      addAnimal(*_env, longName.trimmed()), 0);
-        const PdfReader reader = generateFor(subject);
+        const PdfReader reader = chartFor(subject);
         for (const PdfWord &word : reader.words()) {
             if (word.fontSize == 14)
                 continue; // the title does not wrap: the page cuts it off
@@ -280,7 +328,7 @@ private slots:
 
     void lettersOutsideTheFontsPrintAsTheirBaseLetters()
     {
-        const PdfReader reader = generateFor(addAnimal(*_env, QStringLiteral("Čapek Müller Жук")));
+        const PdfReader reader = chartFor(addAnimal(*_env, QStringLiteral("Čapek Müller Жук")));
         QCOMPARE(reader.wordsNamed(QStringLiteral("Capek")).size(), 2);
         QCOMPARE(reader.wordsNamed(QStringLiteral("Müller")).size(), 2);
         QCOMPARE(reader.wordsNamed(QStringLiteral("???")).size(), 2);
@@ -293,11 +341,9 @@ private slots:
         const Id sire = addAnimal(*_env, QStringLiteral("Rex"), 0, 0, QStringLiteral("m"), photo);
         const Id subject = addAnimal(*_env, QStringLiteral("Bella"), sire, 0, QStringLiteral("f"),
                                      _env->documentsPath() + QStringLiteral("/animal_images/gone.jpg"));
-        const PdfReader reader = generateFor(subject);
+        const PdfReader reader = chartFor(subject);
         QVERIFY(reader.isValid());
-        QFile file(_driver->lastMessage().mid(19));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray pdf = file.readAll();
+        const QByteArray pdf = _lastDocument;
         QCOMPARE(pdf.count("/Subtype /Image"), 1);
         QVERIFY(pdf.contains("/Width 167"));
         QCOMPARE_LT(pdf.size(), 60 * 1024);

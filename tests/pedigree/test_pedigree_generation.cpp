@@ -4,6 +4,7 @@
 #include "toolkit/navigator.h"
 
 #include <QPromise>
+#include <QThreadPool>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -220,7 +221,11 @@ private slots:
 
         // The new file is still written; the record and the previous file are left as they were.
         QTRY_VERIFY(!driver.pedigreeFiles().filter(fileNamePattern).isEmpty());
-        flushDatabaseAnswers();
+        // The written file's answer reaches the closed form's run, which must stop there; a
+        // record update it issued would be done once the database has answered.
+        QThreadPool::globalInstance()->waitForDone();
+        deliverArrivedAnswers();
+        _env->query(QStringLiteral("SELECT 1"));
         QCOMPARE(recordedPath(id), std::optional<QString>(_oldFile));
         QVERIFY(QFile::exists(_oldFile));
         QVERIFY(driver.platform.fileOpener->openedPaths.isEmpty());
@@ -237,7 +242,8 @@ private slots:
         QTest::newRow("file cannot be written") << "write" << "Cannot write" << 0;
         QTest::newRow("photo is no image") << "photo" << "Cannot read image" << 0;
         QTest::newRow("truncated photo") << "truncated" << "Cannot read image" << 0;
-        QTest::newRow("record update refused") << "update" << "update refused" << 1;
+        // The new file goes again: nothing refers to it.
+        QTest::newRow("record update refused") << "update" << "update refused" << 0;
     }
 
     void failuresKeepTheRecordAndThePreviousFile()
@@ -270,6 +276,35 @@ private slots:
         QVERIFY(QFile::exists(_oldFile));
         QCOMPARE(failure == QLatin1String("write") ? 0 : int(driver.pedigreeFiles().size()), newFiles);
         QVERIFY(driver.platform.fileOpener->openedPaths.isEmpty());
+    }
+
+    // A breed picked and not saved, then a pedigree: the record takes the new breed and loses the
+    // values of the old one in the same write, and the chart prints none of them; Cancel after
+    // that changes nothing back.
+    void breedChangeThenGenerateThenCancel()
+    {
+        const Id coat = addField(*_env, QStringLiteral("Coat"), true, 1); // of breed 1
+        _env->exec(QStringLiteral("INSERT INTO Breeds (id, name) VALUES (2, 'Boxer')"));
+        const Id sire = addAnimal(*_env, QStringLiteral("Rex"));
+        const Id id = addAnimal(*_env, QStringLiteral("Bella"), sire, 0, QStringLiteral("f"));
+        _env->exec(QStringLiteral("UPDATE Animals SET breedId = 1"));
+        addValue(*_env, id, coat, QStringLiteral("Sable"));
+        addValue(*_env, sire, coat, QStringLiteral("Merle"));
+
+        PedigreeDriver &driver = open(id);
+        driver.pickBreed(QStringLiteral("Boxer"));
+        driver.generate();
+        QVERIFY2(driver.lastMessage().startsWith(QLatin1String("Pedigree saved to: ")), qPrintable(driver.lastMessage()));
+        const PdfReader reader = driver.lastDocument();
+        QVERIFY(!reader.text().contains(QLatin1String("Sable")));
+        QCOMPARE(reader.wordsNamed(QStringLiteral("Merle")).size(), 1); // the sire's values still print
+
+        driver.opened->form->backRequested(); // Cancel
+        QTRY_VERIFY(driver.opened->closed);
+        QCOMPARE(storedAnimal(*_env, id).breedId, OptionalId(2));
+        QVERIFY(_env->query(QStringLiteral("SELECT id FROM CustomFieldValues WHERE animalId = ?"), {id}).empty());
+        QCOMPARE(_env->query(QStringLiteral("SELECT id FROM CustomFieldValues WHERE animalId = ?"), {sire}).size(),
+                 std::size_t(1));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace kinlark::testing {
 
@@ -18,7 +19,13 @@ public:
     }
 
     bool isValid() const { return _operation; }
+    ScreenOperation *operation() const { return _operation; }
     int runs() const { return int(_finished.count()); }
+    // Waits until `runs` runs have ended; false after the timeout.
+    [[nodiscard]] bool waitFor(int runs = 1, int timeoutMs = 10000) const
+    {
+        return QTest::qWaitFor([&] { return _finished.count() >= runs; }, timeoutMs);
+    }
 
 private:
     QPointer<ScreenOperation> _operation;

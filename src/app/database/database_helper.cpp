@@ -1,6 +1,7 @@
 #include "database/database_helper.h"
 
 #include "database/database_factory.h"
+#include "database/pedigree_queries.h"
 #include "database/sql.h"
 #include "platform/platform_services.h"
 
@@ -31,15 +32,6 @@ const char *const createStatements[] = {
     "FOREIGN KEY (customFieldId) REFERENCES CustomFields(id) ON DELETE CASCADE, "
     "UNIQUE(animalId, customFieldId))",
 };
-
-const char *const pedigreeStatement =
-    "WITH RECURSIVE pedigree AS ( "
-    "SELECT 1 as depth, id, name, sex, sireId, damId, dateOfBirth, photoPath, pedigreePath "
-    "FROM Animals WHERE id = ? "
-    "UNION ALL "
-    "SELECT p.depth + 1 as depth, a.id, a.name, a.sex, a.sireId, a.damId, a.dateOfBirth, a.photoPath, "
-    "a.pedigreePath FROM Animals a INNER JOIN pedigree p ON (p.sireId = a.id OR p.damId = a.id) "
-    "WHERE depth < 4 ) SELECT * from pedigree";
 
 void onCreate(SQLite::Database &connection, int /*version*/)
 {
@@ -147,7 +139,7 @@ QCoro::Task<Rows> DatabaseHelper::getPedigree(Id animalId)
 {
     auto connecting = db();
     auto database = co_await connecting;
-    auto rows = database->rawQuery(QString::fromLatin1(pedigreeStatement), {animalId});
+    auto rows = database->run([animalId](SQLite::Database &connection) { return pedigree::ancestryRows(connection, animalId); });
     co_return co_await rows;
 }
 

@@ -1,8 +1,9 @@
 // The animal form: core fields, breed choice and saving.
 #include "pages/animal_details.h"
 
-#include "database/database_error.h"
-#include "database/database_helper.h"
+#include "database/animal_store.h"
+#include "pages/animal_photo.h"
+#include "pages/custom_field_inputs.h"
 #include "pages/form_widgets.h"
 #include "pages/parent_lookup.h"
 #include "toolkit/brief_message.h"
@@ -11,6 +12,7 @@
 #include "toolkit/icons.h"
 #include "toolkit/labeled_input.h"
 #include "toolkit/navigator.h"
+#include "toolkit/screen_operation.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -67,7 +69,19 @@ AnimalDetails::AnimalDetails(std::optional<Animal> animal, QWidget *parent)
         _photoPath = animal->photoPath;
         _pedigreePath = animal->pedigreePath;
         _selectedBreedId = animal->breedId;
+        _storedBreedId = animal->breedId;
     }
+    _loadBreedsOperation = _addOperation(QStringLiteral("loadBreeds"), QStringLiteral("Error loading breeds: "),
+                                         &AnimalDetails::_loadBreeds);
+    // Fails silently: the body catches everything.
+    _loadParentNamesOperation =
+        _addOperation(QStringLiteral("loadInitialParentNames"), QString(), &AnimalDetails::_loadInitialParentNames);
+    _saveOperation = _addOperation(QStringLiteral("saveAnimal"), QStringLiteral("Error saving animal: "),
+                                   &AnimalDetails::_saveAnimal);
+    _generateOperation = _addOperation(QStringLiteral("generatePedigree"),
+                                       QStringLiteral("Error generating pedigree: "), &AnimalDetails::_generatePedigree);
+    _openOperation = _addOperation(QStringLiteral("openPedigree"), QStringLiteral("Error opening pedigree: "),
+                                   &AnimalDetails::_openPedigree);
 
     auto *scrollArea = new QScrollArea(this);
     scrollArea->setObjectName(QStringLiteral("animalDetailsScroll"));
@@ -79,18 +93,19 @@ AnimalDetails::AnimalDetails(std::optional<Animal> animal, QWidget *parent)
 
     // Started from the event loop, once the opener has placed the form in its window: an answer
     // that is ready at once then still finds the window for its messages.
-    const bool editing = animal.has_value();
-    QMetaObject::invokeMethod(
-        this,
-        [this, editing] {
-            if (editing)
-                _loadInitialParentNames();
-            _loadBreeds();
-        },
-        Qt::QueuedConnection);
+    _loadParentNamesOperation->startSoon();
+    _loadBreedsOperation->startSoon();
 }
 
 AnimalDetails::~AnimalDetails() = default;
+
+ScreenOperation *AnimalDetails::_addOperation(const QString &name, const QString &failurePrefix,
+                                              QCoro::Task<> (AnimalDetails::*body)())
+{
+    auto *operation = new ScreenOperation(this, failurePrefix, [this, body] { return (this->*body)(); });
+    operation->setObjectName(name);
+    return operation;
+}
 
 QWidget *AnimalDetails::_buildBody()
 {
@@ -101,12 +116,11 @@ QWidget *AnimalDetails::_buildBody()
 
     column->addWidget(formHeading(QStringLiteral("Animal Information")));
 
-    _photoSlot = new QWidget(body);
-    _photoSlot->setObjectName(QStringLiteral("photoSlot"));
-    _photoSlotLayout = new QVBoxLayout(_photoSlot);
-    _photoSlotLayout->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(_photoSlot);
-    _buildPhotoFrame();
+    _photo = new AnimalPhoto(body);
+    _photo->setPhotoPath(_photoPath);
+    connect(_photo, &AnimalPhoto::photoChosen, this, [this](const QString &path) { _photoPath = path; });
+    connect(_photo, &AnimalPhoto::photoRemoved, this, [this] { _photoPath.reset(); });
+    column->addWidget(_photo);
 
     _nameInput = new QLineEdit(_name);
     _nameInput->setObjectName(QStringLiteral("nameInput"));
@@ -128,33 +142,26 @@ QWidget *AnimalDetails::_buildBody()
     connect(_breedDropdown, &QComboBox::activated, this, &AnimalDetails::_onBreedChosen);
     _refreshBreedDropdown();
 
-    _breedDetailsSlot = new QWidget(body);
-    _breedDetailsSlot->setObjectName(QStringLiteral("breedDetailsSlot"));
-    _breedDetailsSlotLayout = new QVBoxLayout(_breedDetailsSlot);
-    _breedDetailsSlotLayout->setContentsMargins(0, 0, 0, 0);
-    _breedDetailsSlot->hide();
-    column->addWidget(_breedDetailsSlot);
+    _customFieldInputs = new CustomFieldInputs(body);
+    column->addWidget(_customFieldInputs);
 
     column->addWidget(formHeading(QStringLiteral("Parents")));
-    _sireInput = new QLineEdit;
-    _sireInput->setObjectName(QStringLiteral("sireInput"));
-    _sireLookup = _buildSearchableDropdown(
-        _sireInput, QStringLiteral("Sire (Father)"),
-        [this](const Animal &animal) { _chooseParent(Parent::Sire, animal); },
-        [this](QString text) { _searchSires(std::move(text)); }, _sireResults);
+    _sireLookup = new ParentLookup(QStringLiteral("Sire (Father)"), QStringLiteral("m"), body);
+    _sireLookup->input()->setObjectName(QStringLiteral("sireInput"));
+    connect(_sireLookup, &ParentLookup::parentChosen, this, [this](const Animal &sire) { _sireId = sire.id; });
     column->addWidget(_sireLookup);
-    _damInput = new QLineEdit;
-    _damInput->setObjectName(QStringLiteral("damInput"));
-    _damLookup = _buildSearchableDropdown(
-        _damInput, QStringLiteral("Dam (Mother)"),
-        [this](const Animal &animal) { _chooseParent(Parent::Dam, animal); },
-        [this](QString text) { _searchDams(std::move(text)); }, _damResults);
+    _damLookup = new ParentLookup(QStringLiteral("Dam (Mother)"), QStringLiteral("f"), body);
+    _damLookup->input()->setObjectName(QStringLiteral("damInput"));
+    connect(_damLookup, &ParentLookup::parentChosen, this, [this](const Animal &dam) { _damId = dam.id; });
     column->addWidget(_damLookup);
 
     auto *saveButton = new QPushButton(QStringLiteral("Save Animal"), body);
     saveButton->setObjectName(QStringLiteral("saveAnimalButton"));
     styleFilledButton(saveButton);
-    connect(saveButton, &QPushButton::clicked, this, &AnimalDetails::_onSavePressed);
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        if (_validateForm())
+            _saveOperation->start(); // a press while a save runs is ignored
+    });
     column->addWidget(saveButton);
 
     auto *cancelButton = new QPushButton(QStringLiteral("Cancel"), body);
@@ -196,59 +203,6 @@ void AnimalDetails::_refreshTitleBar()
     }
 }
 
-// "No Breed" and every breed; the entry shown is the chosen breed when it is among them.
-void AnimalDetails::_refreshBreedDropdown()
-{
-    const QSignalBlocker blocker(_breedDropdown);
-    _breedDropdown->clear();
-    _breedDropdown->addItem(QStringLiteral("No Breed"));
-    int shown = 0;
-    for (const Breed &breed : _breeds) {
-        _breedDropdown->addItem(breed.name, breed.id ? QVariant::fromValue(*breed.id) : QVariant());
-        if (_selectedBreedId && breed.id == _selectedBreedId)
-            shown = _breedDropdown->count() - 1;
-    }
-    _breedDropdown->setCurrentIndex(shown);
-}
-
-void AnimalDetails::_onBreedChosen(int index)
-{
-    const QVariant value = _breedDropdown->itemData(index);
-    _changeBreed(value.isValid() ? OptionalId(value.value<Id>()) : std::nullopt);
-}
-
-QCoro::Task<> AnimalDetails::_changeBreed(OptionalId breedId)
-{
-    if (!_beginBreedChange(breedId))
-        co_return;
-    _selectedBreedId = breedId;
-    auto loading = _loadCustomFields();
-    co_await loading;
-}
-
-QCoro::Task<> AnimalDetails::_loadBreeds()
-{
-    QPointer self(this);
-    try {
-        auto reading = DatabaseHelper::instance().queryAllRecords(QStringLiteral("Breeds"));
-        const Rows rows = co_await reading;
-        if (!self)
-            co_return;
-        _breeds = breedsSortedByName(rows);
-        _refreshBreedDropdown();
-        if (_selectedBreedId) {
-            auto loadingFields = _loadCustomFields();
-            co_await loadingFields;
-        }
-    } catch (const std::exception &error) {
-        if (self)
-            showBriefMessage(this, QStringLiteral("Error loading breeds: ") + errorText(error));
-    } catch (...) {
-        if (self)
-            showBriefMessage(this, QStringLiteral("Error loading breeds: unknown error"));
-    }
-}
-
 QCoro::Task<> AnimalDetails::_selectDate()
 {
     QPointer self(this);
@@ -275,12 +229,6 @@ bool AnimalDetails::_validateForm()
     return nameGiven;
 }
 
-void AnimalDetails::_onSavePressed()
-{
-    if (_validateForm())
-        _saveAnimal();
-}
-
 Animal AnimalDetails::_animalRecord() const
 {
     Animal animal;
@@ -296,6 +244,8 @@ Animal AnimalDetails::_animalRecord() const
     return animal;
 }
 
+// The record and every custom value are taken at the press, and written as one job: either all of
+// it is stored or, on failure, none of it (the operation shows "Error saving animal: " + the error).
 QCoro::Task<> AnimalDetails::_saveAnimal()
 {
     if (_name.isEmpty())
@@ -308,48 +258,22 @@ QCoro::Task<> AnimalDetails::_saveAnimal()
         showBriefMessage(this, QStringLiteral("Please select a date of birth"));
         co_return;
     }
-    // A press while a save is under way would insert the new animal twice.
-    if (_saving)
-        co_return;
-    _saving = true;
+    AnimalSave save{_animalRecord(), std::nullopt};
+    // With "No Breed" the animal's custom values are not written.
+    if (_selectedBreedId)
+        save.customValues = _customFieldInputs->values();
+    const OptionalId savedBreedId = _selectedBreedId;
 
     QPointer self(this);
-    try {
-        const Animal record = _animalRecord();
-        if (!_animalId) {
-            auto inserting = DatabaseHelper::instance().insertRecord(record);
-            const Id newId = co_await inserting;
-            if (!self)
-                co_return;
-            _animalId = newId;
-            _refreshTitleBar();
-        } else {
-            auto updating = DatabaseHelper::instance().updateRecord(record);
-            co_await updating;
-            if (!self)
-                co_return;
-        }
-        // After a change of breed the old breed's values are deleted even when the new choice is "No Breed".
-        if (_animalId && (_selectedBreedId || _breedChanged())) {
-            auto savingValues = _saveCustomFieldValues(*_animalId);
-            co_await savingValues;
-            if (!self)
-                co_return;
-        }
-        _saving = false;
-        showBriefMessage(this, QStringLiteral("Animal saved successfully"));
-        Navigator::of(this)->pop(this, QVariant(true));
-    } catch (const std::exception &error) {
-        if (self) {
-            _saving = false;
-            showBriefMessage(this, QStringLiteral("Error saving animal: ") + errorText(error));
-        }
-    } catch (...) {
-        if (self) {
-            _saving = false;
-            showBriefMessage(this, QStringLiteral("Error saving animal: unknown error"));
-        }
-    }
+    auto saving = AnimalStore::saveAnimal(std::move(save));
+    const Id savedId = co_await saving;
+    if (!self)
+        co_return;
+    _animalId = savedId;
+    _storedBreedId = savedBreedId;
+    _refreshTitleBar();
+    showBriefMessage(this, QStringLiteral("Animal saved successfully"));
+    Navigator::of(this)->pop(this, QVariant(true));
 }
 
 } // namespace kinlark

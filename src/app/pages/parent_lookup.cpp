@@ -1,5 +1,7 @@
 #include "pages/parent_lookup.h"
 
+#include "database/animal_store.h"
+
 #include "toolkit/icons.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/labeled_input.h"
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,61 +61,113 @@ public:
 
 } // namespace
 
-ParentLookup::ParentLookup(QLineEdit *input, const QString &label, QWidget *parent)
-    : QWidget(parent), _input(input), _field(new LabeledInput(label, input, this)), _results(new QListWidget(this))
+ParentLookup::ParentLookup(const QString &label, QString sexCode, QWidget *parent)
+    : QWidget(parent),
+      _sexCode(std::move(sexCode)),
+      _input(new QLineEdit),
+      _field(new LabeledInput(label, _input, this)),
+      _resultList(new QListWidget(this))
 {
     _field->setHint(QStringLiteral("Type to search..."));
     _clearButton = _field->addTrailingButton(materialIcon(QStringLiteral("close")), QStringLiteral("Clear"));
     _searchIcon = _field->addTrailingIcon(materialIcon(QStringLiteral("search")));
 
-    _results->setObjectName(QStringLiteral("lookupResults"));
-    _results->setAccessibleName(label + QStringLiteral(" results"));
-    _results->setItemDelegate(new ResultRowDelegate(_results));
-    _results->setUniformItemSizes(true);
-    _results->setMouseTracking(true);
-    _results->setStyleSheet(QStringLiteral("QListWidget#lookupResults { border: 1px solid %1; border-radius: 4px; }")
-                                .arg(currentTheme().outlineVariant.name()));
-    _results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _results->setTextElideMode(Qt::ElideRight);
-    _results->hide();
-    dismissOnEscape(_results, {_input, _results});
+    _resultList->setObjectName(QStringLiteral("lookupResults"));
+    _resultList->setAccessibleName(label + QStringLiteral(" results"));
+    _resultList->setItemDelegate(new ResultRowDelegate(_resultList));
+    _resultList->setUniformItemSizes(true);
+    _resultList->setMouseTracking(true);
+    _resultList->setStyleSheet(QStringLiteral("QListWidget#lookupResults { border: 1px solid %1; border-radius: 4px; }")
+                                   .arg(currentTheme().outlineVariant.name()));
+    _resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _resultList->setTextElideMode(Qt::ElideRight);
+    _resultList->hide();
+    dismissOnEscape(_resultList, {_input, _resultList});
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(_field);
-    column->addWidget(_results);
+    column->addWidget(_resultList);
 
-    connect(_input, &QLineEdit::textEdited, this, &ParentLookup::textEdited);
+    connect(_input, &QLineEdit::textEdited, this, [this](const QString &text) {
+        _editedByUser = true;
+        search(text);
+    });
     connect(_input, &QLineEdit::textChanged, this, &ParentLookup::_refreshTrailingIcon);
     connect(_clearButton, &QToolButton::clicked, this, [this] {
+        // The chosen parent stays chosen; only the text and the list go.
+        _editedByUser = true;
         _input->clear();
-        emit cleared();
+        search(QString());
     });
-    connect(_results, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { emit resultChosen(_results->row(item)); });
-    connect(_results, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { emit resultChosen(_results->row(item)); });
+    connect(_resultList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { _choose(_resultList->row(item)); });
+    connect(_resultList, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { _choose(_resultList->row(item)); });
     _refreshTrailingIcon();
 }
 
-void ParentLookup::showResults(const std::vector<Animal> &animals)
+QCoro::Task<> ParentLookup::search(QString text)
 {
-    _results->clear();
-    for (const Animal &animal : animals) {
-        auto *item = new QListWidgetItem(animal.name, _results);
+    const int generation = ++_searchGeneration;
+    if (text.isEmpty()) {
+        _showResults({});
+        emit searchFinished();
+        co_return;
+    }
+    QPointer self(this);
+    std::vector<Animal> found;
+    bool answered = false;
+    try {
+        auto searching = AnimalStore::searchParents(text, _sexCode);
+        found = co_await searching;
+        answered = true;
+    } catch (...) {
+        // A failed search leaves the list as it was; the lookups show no messages.
+    }
+    if (!self)
+        co_return;
+    if (answered && generation == _searchGeneration)
+        _showResults(std::move(found));
+    emit searchFinished();
+}
+
+void ParentLookup::showInitialName(const QString &name)
+{
+    if (!_editedByUser)
+        _input->setText(name);
+}
+
+void ParentLookup::_choose(int index)
+{
+    if (index < 0 || std::size_t(index) >= _results.size())
+        return;
+    const Animal chosen = _results[std::size_t(index)];
+    _editedByUser = true;
+    _input->setText(chosen.name);
+    search(QString());
+    emit parentChosen(chosen);
+}
+
+void ParentLookup::_showResults(std::vector<Animal> animals)
+{
+    _results = std::move(animals);
+    _resultList->clear();
+    for (const Animal &animal : _results) {
+        auto *item = new QListWidgetItem(animal.name, _resultList);
         item->setData(detailRole, lookupDetailLine(animal));
         item->setData(Qt::AccessibleTextRole, animal.name + QStringLiteral(", ") + lookupDetailLine(animal));
     }
-    _results->setVisible(!animals.empty());
-    if (animals.empty())
+    _resultList->setVisible(!_results.empty());
+    if (_results.empty())
         return;
     // As tall as its rows, up to the limit; taller content scrolls inside.
-    int contentHeight = 2 * _results->frameWidth();
-    for (int row = 0; row < _results->count(); ++row)
-        contentHeight += _results->sizeHintForRow(row);
-    _results->setFixedHeight(std::min(contentHeight, maximumListHeight));
-    scrollIntoView(_results);
+    int contentHeight = 2 * _resultList->frameWidth();
+    for (int row = 0; row < _resultList->count(); ++row)
+        contentHeight += _resultList->sizeHintForRow(row);
+    _resultList->setFixedHeight(std::min(contentHeight, maximumListHeight));
+    scrollIntoView(_resultList);
 }
 
 void ParentLookup::_refreshTrailingIcon()

@@ -2,6 +2,7 @@
 
 #include "database/models/animal.h"
 
+#include <QCoroTask>
 #include <QWidget>
 
 #include <vector>
@@ -14,9 +15,11 @@ namespace kinlark {
 
 class LabeledInput;
 
-// A text input that looks animals up by name: a clear button while it holds text (a search icon
-// while it is empty) and, only while there are results, a framed list of them under it.
-// It shows what it is given; searching is the owner's job.
+// Looks an animal of one sex up by name: a text input with a clear button while it holds text (a
+// search icon while it is empty) and, only while there are results, a framed list of them under
+// it. Every change of the text searches at once; an answer that arrives after a newer search or
+// after the input was emptied is dropped, so an empty input never shows a list. Choosing a row
+// shows the animal's name and emits parentChosen; the chosen id is the owner's to keep.
 class ParentLookup : public QWidget
 {
     Q_OBJECT
@@ -24,29 +27,40 @@ class ParentLookup : public QWidget
 public:
     static constexpr int maximumListHeight = 200;
 
-    ParentLookup(QLineEdit *input, const QString &label, QWidget *parent = nullptr);
+    // `sexCode` is the sex searched for: "m" for a sire, "f" for a dam.
+    ParentLookup(const QString &label, QString sexCode, QWidget *parent = nullptr);
 
     QLineEdit *input() const { return _input; }
     // One item per result: the name as its text, the second line as its Qt::UserRole data.
-    QListWidget *resultList() const { return _results; }
-    // Replaces the rows; an empty list hides the list.
-    void showResults(const std::vector<Animal> &animals);
+    QListWidget *resultList() const { return _resultList; }
+
+    // Replaces the results with those for `text`; an empty text empties them at once.
+    QCoro::Task<> search(QString text);
+    // Shows a stored parent's name, unless the user has typed or chosen here meanwhile.
+    void showInitialName(const QString &name);
 
 signals:
-    // The user changed the text (typing, pasting, deleting).
-    void textEdited(const QString &text);
-    void resultChosen(int index);
-    // The clear button emptied the input.
-    void cleared();
+    void parentChosen(const Animal &animal);
+    // Emitted when a search has been answered and its answer applied or dropped (for tests).
+    void searchFinished();
 
 private:
+    void _showResults(std::vector<Animal> animals);
+    void _choose(int index);
     void _refreshTrailingIcon();
 
+    QString _sexCode;
     QLineEdit *_input;
     LabeledInput *_field;
     QToolButton *_clearButton;
     QWidget *_searchIcon;
-    QListWidget *_results;
+    QListWidget *_resultList;
+    // The animals found by the latest search, in the order the database returned them.
+    std::vector<Animal> _results;
+    // Raised by every search and every emptying; an answer is applied only while its number is current.
+    int _searchGeneration = 0;
+    // Whether the user has typed, cleared or chosen here; the stored parent's name then stays out.
+    bool _editedByUser = false;
 };
 
 // "ID: 17 - 04/23/2021": the second line of a lookup row.

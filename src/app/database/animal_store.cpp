@@ -1,0 +1,131 @@
+#include "database/animal_store.h"
+
+#include "database/breed_store.h"
+#include "database/database_helper.h"
+#include "database/sql.h"
+
+#include <QCoroFuture>
+
+#include <SQLiteCpp/Database.h>
+
+namespace kinlark {
+
+namespace {
+
+const QString animalsTable = QStringLiteral("Animals");
+const QString valuesTable = QStringLiteral("CustomFieldValues");
+
+// The stored breedId of the animal's row; none when there is no such row.
+std::optional<Value> storedBreedId(SQLite::Database &connection, Id animalId)
+{
+    const Rows rows = sql::select(connection, animalsTable, QueryOptions{QStringLiteral("id = ?"), {animalId}, {}, {}});
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front().value(u"breedId");
+}
+
+void writeCustomValues(SQLite::Database &connection, Id animalId, const std::vector<CustomValueInput> &inputs)
+{
+    for (const CustomValueInput &input : inputs) {
+        const QString value = input.text.trimmed();
+        if (value.isEmpty()) {
+            sql::remove(connection, valuesTable, QStringLiteral("animalId = ? AND customFieldId = ?"),
+                            {animalId, input.fieldId});
+        } else {
+            const Row row{{QStringLiteral("animalId"), animalId},
+                          {QStringLiteral("customFieldId"), input.fieldId},
+                          {QStringLiteral("value"), value}};
+            sql::insert(connection, valuesTable, row, ConflictAlgorithm::Replace);
+        }
+    }
+}
+
+Id saveInTransaction(SQLite::Database &connection, const AnimalSave &save)
+{
+    Id animalId = 0;
+    if (save.record.id) {
+        updateAnimalRecord(connection, save.record);
+        animalId = *save.record.id;
+    } else {
+        animalId = sql::insert(connection, animalsTable, save.record.toMap());
+    }
+    if (save.customValues)
+        writeCustomValues(connection, animalId, *save.customValues);
+    return animalId;
+}
+
+} // namespace
+
+void updateAnimalRecord(SQLite::Database &connection, const Animal &record)
+{
+    const Value id = field::toValue(record.id);
+    const std::optional<Value> breedBefore = record.id ? storedBreedId(connection, *record.id) : std::nullopt;
+    // A null id matches no row, as SQL's "id = NULL" never holds.
+    sql::update(connection, animalsTable, record.toMap(), QStringLiteral("id = ?"), {id});
+    if (breedBefore && *breedBefore != field::toValue(record.breedId))
+        sql::remove(connection, valuesTable, QStringLiteral("animalId = ?"), {id});
+}
+
+QCoro::Task<Id> AnimalStore::saveAnimal(AnimalSave save)
+{
+    auto connecting = DatabaseHelper::instance().db();
+    const std::shared_ptr<Database> database = co_await connecting;
+    auto saving = database->transaction(
+        [save = std::move(save)](SQLite::Database &connection) { return saveInTransaction(connection, save); });
+    co_return co_await saving;
+}
+
+QCoro::Task<std::vector<Animal>> AnimalStore::searchParents(QString text, QString sex)
+{
+    auto searching = DatabaseHelper::instance().searchAnimals(text, sex);
+    const Rows rows = co_await searching;
+    std::vector<Animal> animals;
+    animals.reserve(rows.size());
+    for (const Row &row : rows)
+        animals.push_back(Animal::fromMap(row));
+    co_return animals;
+}
+
+QCoro::Task<std::optional<QString>> AnimalStore::parentName(Id id)
+{
+    auto reading = DatabaseHelper::instance().queryById(id);
+    const Rows rows = co_await reading;
+    for (const Row &row : rows) {
+        if (row.value(u"id") == Value(id))
+            co_return field::requiredText(row, u"name");
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::vector<Breed>> AnimalStore::breeds()
+{
+    return BreedStore().breeds();
+}
+
+QCoro::Task<BreedFieldValues> AnimalStore::breedFieldValues(Id breedId, OptionalId animalId)
+{
+    auto connecting = DatabaseHelper::instance().db();
+    const std::shared_ptr<Database> database = co_await connecting;
+    auto reading = database->run([breedId, animalId](SQLite::Database &connection) {
+        BreedFieldValues result;
+        const Rows fieldRows = sql::select(connection, QStringLiteral("CustomFields"),
+                                               QueryOptions{QStringLiteral("breedId = ?"), {breedId},
+                                                            QStringLiteral("displayOrder ASC"), {}});
+        for (const Row &row : fieldRows)
+            result.fields.push_back(CustomField::fromMap(row));
+        if (!animalId)
+            return result;
+        const Rows valueRows = sql::select(connection, valuesTable,
+                                               QueryOptions{QStringLiteral("animalId = ?"), {*animalId}, {}, {}});
+        for (const Row &row : valueRows) {
+            const Value fieldId = row.value(u"customFieldId");
+            const Value value = row.value(u"value");
+            if (std::holds_alternative<std::int64_t>(fieldId) && std::holds_alternative<QString>(value))
+                result.values[std::get<std::int64_t>(fieldId)] = std::get<QString>(value);
+        }
+        return result;
+    });
+    co_return co_await reading;
+}
+
+} // namespace kinlark

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "database/models/animal.h"
+#include "database/models/breed.h"
+#include "database/models/custom_field.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace SQLite {
+class Database;
+}
+
+namespace kinlark {
+
+// The text of one custom field's input as the form holds it (the value's stored form, untrimmed).
+struct CustomValueInput
+{
+    Id fieldId = 0;
+    QString text;
+};
+
+// Everything one press of "Save Animal" writes, taken from the form at the press.
+struct AnimalSave
+{
+    Animal record;
+    // The chosen breed's inputs in display order; none when no breed is chosen, and then the
+    // animal's custom values are not written (though a breed change still deletes them).
+    std::optional<std::vector<CustomValueInput>> customValues;
+};
+
+// A breed's fields in display order and an animal's stored values by field id.
+struct BreedFieldValues
+{
+    std::vector<CustomField> fields;
+    std::map<Id, QString> values;
+};
+
+// Reads and writes of the animal form. Each write is one job on the database worker inside one
+// transaction: on failure nothing of it is kept and the error (SQLite's message) is thrown.
+class AnimalStore
+{
+public:
+    // Inserts the record (no id) or rewrites every column of its row, then writes each custom
+    // value: a trimmed text that is not empty with INSERT OR REPLACE, an empty one by deleting
+    // the field's row. When an update changes the stored breedId, every custom value of the
+    // animal is deleted first. Returns the animal's id.
+    static QCoro::Task<Id> saveAnimal(AnimalSave save);
+
+    // At most 10 animals of `sex` whose name contains `text` (SQL LIKE), by name.
+    static QCoro::Task<std::vector<Animal>> searchParents(QString text, QString sex);
+    // The name of the animal `id`, none when no such row exists.
+    static QCoro::Task<std::optional<QString>> parentName(Id id);
+    // Every breed, sorted by name in code-unit order.
+    static QCoro::Task<std::vector<Breed>> breeds();
+    // The fields of `breedId` and, for a stored animal, its values (of any breed), in one read.
+    static QCoro::Task<BreedFieldValues> breedFieldValues(Id breedId, OptionalId animalId);
+};
+
+// Rewrites every column of the animal's row; when that changes its stored breedId, deletes the
+// animal's custom values too, so no animal keeps values of a breed it no longer has. Runs on the
+// worker inside the caller's transaction.
+void updateAnimalRecord(SQLite::Database &connection, const Animal &record);
+
+} // namespace kinlark

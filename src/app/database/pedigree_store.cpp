@@ -1,0 +1,108 @@
+#include "database/pedigree_store.h"
+
+#include "database/animal_store.h"
+#include "database/database_helper.h"
+#include "database/pedigree_queries.h"
+#include "database/sql.h"
+
+#include <QCoroFuture>
+
+#include <SQLiteCpp/Database.h>
+
+#include <algorithm>
+
+namespace kinlark {
+
+namespace {
+
+std::optional<QString> textOf(const Value &value)
+{
+    if (const auto *text = std::get_if<QString>(&value))
+        return *text;
+    if (const auto *number = std::get_if<std::int64_t>(&value))
+        return QString::number(*number);
+    if (const auto *real = std::get_if<double>(&value))
+        return QString::number(*real);
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> integerOf(const Value &value)
+{
+    if (const auto *number = std::get_if<std::int64_t>(&value))
+        return *number;
+    if (const auto *text = std::get_if<QString>(&value)) {
+        bool ok = false;
+        const qlonglong number = text->toLongLong(&ok);
+        if (ok)
+            return number;
+    }
+    return std::nullopt;
+}
+
+PedigreeReading readAll(SQLite::Database &connection, Id animalId)
+{
+    PedigreeReading reading;
+    const Rows ancestry = pedigree::ancestryRows(connection, animalId);
+    Values ids;
+    for (const Row &row : ancestry) {
+        reading.data.animals.push_back(pedigreeAnimalFromRow(row));
+        ids.push_back(row.value(u"id"));
+    }
+    for (const Row &row : pedigree::fieldRows(connection, ids))
+        reading.data.fields.push_back(pedigreeFieldValueFromRow(row));
+    const Rows settings = sql::select(connection, QStringLiteral("BreederSettings"));
+    if (!settings.empty())
+        reading.settings = BreederSettings::fromMap(settings.front());
+    return reading;
+}
+
+} // namespace
+
+void PedigreeData::dropValuesOf(Id animalId)
+{
+    std::erase_if(fields, [animalId](const PedigreeFieldValue &value) { return value.animalId == animalId; });
+}
+
+PedigreeAnimal pedigreeAnimalFromRow(const Row &row)
+{
+    PedigreeAnimal animal;
+    animal.depth = int(integerOf(row.value(u"depth")).value_or(0));
+    animal.id = integerOf(row.value(u"id")).value_or(0);
+    animal.name = textOf(row.value(u"name"));
+    animal.sex = textOf(row.value(u"sex")).value_or(QString());
+    animal.sireId = integerOf(row.value(u"sireId")).value_or(0);
+    animal.damId = integerOf(row.value(u"damId")).value_or(0);
+    animal.dateOfBirth = textOf(row.value(u"dateOfBirth"));
+    animal.photoPath = textOf(row.value(u"photoPath"));
+    animal.pedigreePath = textOf(row.value(u"pedigreePath"));
+    return animal;
+}
+
+PedigreeFieldValue pedigreeFieldValueFromRow(const Row &row)
+{
+    PedigreeFieldValue value;
+    value.animalId = integerOf(row.value(u"animalId")).value_or(0);
+    value.fieldName = textOf(row.value(u"fieldName")).value_or(QString());
+    value.includeInPedigree = integerOf(row.value(u"includeInPedigree")) == 1;
+    value.value = textOf(row.value(u"value")).value_or(QString());
+    return value;
+}
+
+QCoro::Task<PedigreeReading> PedigreeStore::read(Id animalId)
+{
+    auto connecting = DatabaseHelper::instance().db();
+    const std::shared_ptr<Database> database = co_await connecting;
+    auto reading = database->run([animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
+    co_return co_await reading;
+}
+
+QCoro::Task<> PedigreeStore::recordPedigreePath(Animal record)
+{
+    auto connecting = DatabaseHelper::instance().db();
+    const std::shared_ptr<Database> database = co_await connecting;
+    auto recording = database->transaction(
+        [record = std::move(record)](SQLite::Database &connection) { updateAnimalRecord(connection, record); });
+    co_await recording;
+}
+
+} // namespace kinlark

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "database/models/animal.h"
+#include "database/pedigree_data.h"
+
+#include <QCoroTask>
+
+namespace kinlark {
+
+// The database side of a pedigree generation.
+class PedigreeStore
+{
+public:
+    // The three reads of a generation as one job: the animal and its ancestors to
+    // great-grandparents, every custom value of the animals found, and the first settings row.
+    static QCoro::Task<PedigreeReading> read(Id animalId);
+
+    // Rewrites every column of the animal's row with the new pedigreePath, as one transaction;
+    // when that changes the stored breedId, the animal's custom values are deleted with it.
+    static QCoro::Task<> recordPedigreePath(Animal record);
+};
+
+// The typed forms of the rows; values another program stored with an unexpected type read as
+// absent (texts, a number as text) or 0 (ids).
+PedigreeAnimal pedigreeAnimalFromRow(const Row &row);
+PedigreeFieldValue pedigreeFieldValueFromRow(const Row &row);
+
+} // namespace kinlark
