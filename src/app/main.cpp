@@ -38,7 +38,7 @@ QCoro::Task<> main()
     QPointer<RootView> rootView(RootView::current());
     auto &services = PlatformServices::instance();
     services.initialize();
-    services.setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
 
     QString failure;
     try {
