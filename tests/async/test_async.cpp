@@ -111,8 +111,8 @@ void TestAsync::aJobDroppedUnrunFinishesWithItsDropError()
 {
     QFuture<int> future;
     {
-        auto [jobFuture, job] = finishingJob([] { return 1; }, std::make_exception_ptr(std::runtime_error("dropped")));
-        future = jobFuture;
+        auto job = finishingJob([] { return 1; }, std::make_exception_ptr(std::runtime_error("dropped")));
+        future = job.future;
     }
     QVERIFY(future.isFinished());
     QCOMPARE(failureOf(future), QStringLiteral("dropped"));

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -13,28 +14,32 @@
 
 namespace kinlark {
 
-// Wraps `work` into a job whose future always finishes: with the work's result or its exception
-// when the job runs, or with `ifDropped` when the job is destroyed without having run. Returns
-// the future and the job (a copyable callable).
+// A unit of work whose future always finishes: with the work's result or its exception when `run`
+// is called, or with the drop error when `run` is destroyed without having been called.
+template <typename Result>
+struct FinishingJob
+{
+    QFuture<Result> future;
+    std::function<void()> run;
+};
+
 template <typename Work>
-auto finishingJob(Work work, std::exception_ptr ifDropped)
+auto finishingJob(Work work, std::exception_ptr ifDropped) -> FinishingJob<std::invoke_result_t<Work &>>
 {
     using Result = std::invoke_result_t<Work &>;
     const FinishOnce<Result> result(std::move(ifDropped));
-    QFuture<Result> future = result.future();
-    auto job = [result, work = std::move(work)]() mutable {
-        try {
-            if constexpr (std::is_void_v<Result>) {
-                work();
-                result.finish();
-            } else {
-                result.finish(work());
-            }
-        } catch (...) {
-            result.fail(std::current_exception());
-        }
-    };
-    return std::pair{std::move(future), std::move(job)};
+    return {result.future(), [result, work = std::move(work)]() mutable {
+                try {
+                    if constexpr (std::is_void_v<Result>) {
+                        work();
+                        result.finish();
+                    } else {
+                        result.finish(work());
+                    }
+                } catch (...) {
+                    result.fail(std::current_exception());
+                }
+            }};
 }
 
 // Runs blocking work (file copies, image decoding, PDF rendering) on Qt's global thread pool so
@@ -42,10 +47,10 @@ auto finishingJob(Work work, std::exception_ptr ifDropped)
 template <typename Work>
 auto runInBackground(Work work)
 {
-    auto [future, job] = finishingJob(
-        std::move(work), std::make_exception_ptr(std::runtime_error("the background work was dropped")));
-    QThreadPool::globalInstance()->start(std::move(job));
-    return future;
+    auto job = finishingJob(std::move(work),
+                            std::make_exception_ptr(std::runtime_error("the background work was dropped")));
+    QThreadPool::globalInstance()->start(std::move(job.run));
+    return job.future;
 }
 
 } // namespace kinlark

@@ -25,9 +25,9 @@ public:
     template <typename Work>
     auto submit(Work work)
     {
-        auto [future, job] = finishingJob(std::move(work), stoppedError());
-        post(std::move(job));
-        return future;
+        auto job = finishingJob(std::move(work), stoppedError());
+        post(std::move(job.run));
+        return job.future;
     }
 
 protected:
