@@ -71,7 +71,7 @@ public:
     {
         auto &services = PlatformServices::instance();
         services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(_documents.path()));
-        services.setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+        DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
         services.setFileOpener(_opener);
         DatabaseHelper::instance().close();
         _database = QCoro::waitFor(DatabaseHelper::instance().db());

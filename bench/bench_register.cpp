@@ -209,7 +209,7 @@ int main(int argc, char **argv)
     QTemporaryDir documents;
     auto &services = PlatformServices::instance();
     services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents.path()));
-    services.setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
     auto database = QCoro::waitFor(DatabaseHelper::instance().db());
     auto filling = database->run([](SQLite::Database &connection) {
         fillRegister(connection);

@@ -40,7 +40,7 @@ QCoro::Task<> main()
     QPointer<RootView> rootView(RootView::current());
     auto &services = PlatformServices::instance();
     services.initialize();
-    services.setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
 
     // The worker opens the database while this thread builds the home screen; the screen is
     // shown only once the database is open, and discarded unseen when it cannot be opened.

@@ -1,9 +1,9 @@
 #include "generated_plugin_registrant.h"
 
+#include "database/sqlite_plugin.h"
 #include "platform/dialog_file_selector.h"
 #include "platform/gallery_image_chooser.h"
 #include "platform/plugin_registry.h"
-#include "platform/sqlite_plugin.h"
 #include "platform/system_print_service.h"
 
 void RegisterGeneratedPlugins(kinlark::PluginRegistry *registry)

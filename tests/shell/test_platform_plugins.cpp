@@ -1,6 +1,7 @@
 #include "generated_plugin_registrant.h"
 
 #include "database/database_factory.h"
+#include "database/database_helper.h"
 #include "platform/desktop_file_opener.h"
 #include "platform/dialog_file_selector.h"
 #include "platform/file_dialog_answer.h"
@@ -80,7 +81,7 @@ void TestPlatformPlugins::registersThePluginsInOrderUnderUniqueNames()
     QVERIFY(dynamic_cast<SystemPrintService *>(&services.printService()));
     // The SQLite plug-in's engine works inline: the open is finished when it returns.
     QTemporaryDir folder;
-    auto opening = services.databaseFactory().openDatabase(folder.filePath("plugin.db"), OpenOptions{});
+    auto opening = DatabaseHelper::instance().databaseFactory().openDatabase(folder.filePath("plugin.db"), OpenOptions{});
     QVERIFY(opening.isFinished());
     QVERIFY(opening.result());
 }

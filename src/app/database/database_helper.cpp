@@ -1,5 +1,6 @@
 #include "database/database_helper.h"
 
+#include "database/database_error.h"
 #include "database/database_factory.h"
 #include "database/pedigree_queries.h"
 #include "database/sql.h"
@@ -67,7 +68,7 @@ QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::initDb()
     auto folderLookup = PlatformServices::instance().documentsFolder().path();
     const QString folder = co_await folderLookup;
     const QString path = QDir(folder).filePath(fileName);
-    auto opening = PlatformServices::instance().databaseFactory().openDatabase(
+    auto opening = databaseFactory().openDatabase(
         path, OpenOptions{schemaVersion, onCreate, onUpgrade});
     co_return co_await opening;
 }
@@ -143,10 +144,17 @@ QCoro::Task<Rows> DatabaseHelper::getPedigree(Id animalId)
     co_return co_await rows;
 }
 
+DatabaseFactory &DatabaseHelper::databaseFactory()
+{
+    if (!_factory)
+        throw DatabaseError(std::string("no database engine has been chosen"));
+    return *_factory;
+}
+
 void DatabaseHelper::close()
 {
     if (_database)
-        PlatformServices::instance().databaseFactory().closeDatabase(_database->path());
+        databaseFactory().closeDatabase(_database->path());
     _database.reset();
 }
 

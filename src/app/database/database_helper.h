@@ -10,6 +10,8 @@
 
 namespace kinlark {
 
+class DatabaseFactory;
+
 // The one way every screen reaches "pedigree.db". It finds the file in the documents folder,
 // opens it (creating the schema the first time) and offers the generic record operations.
 // Errors are not caught here: they reach the calling screen as exceptions.
@@ -36,6 +38,11 @@ public:
     // The animal (depth 1) and its ancestors to depth 4, one row per path.
     QCoro::Task<Rows> getPedigree(Id animalId);
 
+    // The engine that opens the file: the background worker chosen by the application's entry,
+    // the inline engine of the sqlite plug-in, or the one a test chooses.
+    void setDatabaseFactory(std::shared_ptr<DatabaseFactory> factory) { _factory = std::move(factory); }
+    DatabaseFactory &databaseFactory();
+
     // Drops the stored connection so the next use opens the file again (tests switch folders).
     void close();
 
@@ -45,6 +52,7 @@ private:
     QCoro::Task<Id> insertRow(QString table, Row values);
     QCoro::Task<int> updateRow(QString table, Row values, OptionalId id);
 
+    std::shared_ptr<DatabaseFactory> _factory;
     std::shared_ptr<Database> _database;
 };
 

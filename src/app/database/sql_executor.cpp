@@ -4,14 +4,10 @@
 
 namespace kinlark {
 
-namespace {
-
-std::exception_ptr stoppedError()
+std::exception_ptr SqlExecutor::stoppedError()
 {
     return std::make_exception_ptr(DatabaseError(std::string("the database worker has stopped")));
 }
-
-} // namespace
 
 WorkerExecutor::WorkerExecutor() : _thread(runLoop, _queue) {}
 
@@ -39,7 +35,7 @@ void WorkerExecutor::post(Job job)
             return;
         }
     }
-    job.abandon(stoppedError());
+    // Dropped here: its future finishes with stoppedError().
 }
 
 void WorkerExecutor::runLoop(std::shared_ptr<Queue> queue)
@@ -50,17 +46,15 @@ void WorkerExecutor::runLoop(std::shared_ptr<Queue> queue)
             std::unique_lock lock(queue->mutex);
             queue->wake.wait(lock, [&] { return queue->stopping || !queue->jobs.empty(); });
             if (queue->stopping) {
-                // Every queued request still gets an answer, so no awaiting operation hangs.
+                // Dropping the queued jobs answers each with stoppedError(), so no awaiting operation hangs.
                 std::deque<Job> left = std::move(queue->jobs);
                 lock.unlock();
-                for (Job &abandoned : left)
-                    abandoned.abandon(stoppedError());
                 return;
             }
             job = std::move(queue->jobs.front());
             queue->jobs.pop_front();
         }
-        job.run();
+        job();
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "async/background.h"
+
 #include <QFuture>
-#include <QPromise>
 
 #include <condition_variable>
 #include <deque>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <type_traits>
 
 namespace kinlark {
 
@@ -20,49 +20,30 @@ class SqlExecutor
 public:
     virtual ~SqlExecutor() = default;
 
-    // Runs `work` and hands its result or its exception to the returned future. The promise is
-    // always finished, also when the executor shuts down before running it.
+    // Runs `work` and hands its result or its exception to the returned future. The future always
+    // finishes, also when the executor shuts down before running the work.
     template <typename Work>
-    auto submit(Work work) -> QFuture<std::invoke_result_t<Work &>>
+    auto submit(Work work)
     {
-        using Result = std::invoke_result_t<Work &>;
-        auto promise = std::make_shared<QPromise<Result>>();
-        QFuture<Result> future = promise->future();
-        promise->start();
-        post(Job{
-            [promise, work = std::move(work)]() mutable {
-                try {
-                    if constexpr (std::is_void_v<Result>) {
-                        work();
-                    } else {
-                        promise->addResult(work());
-                    }
-                } catch (...) {
-                    promise->setException(std::current_exception());
-                }
-                promise->finish();
-            },
-            [promise](std::exception_ptr reason) {
-                promise->setException(reason);
-                promise->finish();
-            }});
-        return future;
+        auto job = finishingJob(std::move(work), stoppedError());
+        post(std::move(job.run));
+        return job.future;
     }
 
 protected:
-    struct Job
-    {
-        std::function<void()> run;
-        std::function<void(std::exception_ptr)> abandon;
-    };
+    // A job dropped without running finishes its future with stoppedError().
+    using Job = std::function<void()>;
     virtual void post(Job job) = 0;
+
+private:
+    static std::exception_ptr stoppedError();
 };
 
 // Runs each job at once on the calling thread; the returned future is already finished.
 class InlineExecutor final : public SqlExecutor
 {
 protected:
-    void post(Job job) override { job.run(); }
+    void post(Job job) override { job(); }
 };
 
 // One background thread that owns the SQLite work and runs the jobs in FIFO order.

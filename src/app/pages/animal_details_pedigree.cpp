@@ -6,7 +6,7 @@
 #include "pages/pedigree_file.h"
 #include "pages/pedigree_options_dialog.h"
 #include "pedigree/pdf_element.h"
-#include "platform/background.h"
+#include "async/background.h"
 #include "platform/platform_services.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/dialogs.h"

@@ -1,6 +1,6 @@
 #include "pages/animal_photo_files.h"
 
-#include "platform/background.h"
+#include "async/background.h"
 
 #include <QDir>
 #include <QFile>

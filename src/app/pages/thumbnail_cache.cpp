@@ -1,15 +1,13 @@
 #include "pages/thumbnail_cache.h"
 
+#include "async/background.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFuture>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPromise>
-#include <QThreadPool>
-
-#include <memory>
 
 namespace kinlark {
 
@@ -44,16 +42,18 @@ QImage ThumbnailCache::thumbnail(const QString &path, qreal devicePixelRatio)
     _pending.insert(key);
     const QSize pixelSize = _size * devicePixelRatio;
     const qreal radius = _cornerRadius * devicePixelRatio;
-    auto promise = std::make_shared<QPromise<QImage>>();
-    QFuture<QImage> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, path, pixelSize, radius, devicePixelRatio] {
+    QFuture<QImage> future = runInBackground([path, pixelSize, radius, devicePixelRatio] {
         QImage image = makeThumbnail(path, pixelSize, radius);
         image.setDevicePixelRatio(devicePixelRatio);
-        promise->addResult(image);
-        promise->finish();
+        return image;
     });
-    future.then(this, [this, key](const QImage &image) {
+    // A picture that cannot be read is cached as an empty thumbnail, like an unreadable one.
+    future.then(this, [this, key](QFuture<QImage> finished) {
+        QImage image;
+        try {
+            image = finished.result();
+        } catch (...) {
+        }
         _pending.remove(key);
         _images.insert(key, new QImage(image), costOf(image));
         emit thumbnailReady();

@@ -1,9 +1,10 @@
 #include "platform/platform_services.h"
 
-#include "database/database_error.h"
-#include "database/database_factory.h"
 #include "platform/desktop_file_opener.h"
 #include "platform/standard_documents_folder.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace kinlark {
 
@@ -44,6 +45,5 @@ ImageChooser &PlatformServices::imageChooser() { return require(_imageChooser, "
 FileSelector &PlatformServices::fileSelector() { return require(_fileSelector, "file selector"); }
 FileOpener &PlatformServices::fileOpener() { return require(_fileOpener, "file opener"); }
 PrintService &PlatformServices::printService() { return require(_printService, "print service"); }
-DatabaseFactory &PlatformServices::databaseFactory() { return require(_databaseFactory, "database engine"); }
 
 } // namespace kinlark

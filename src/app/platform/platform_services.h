@@ -9,8 +9,6 @@
 
 namespace kinlark {
 
-class DatabaseFactory;
-
 // The application's documents folder: "pedigree.db", "animal_images" and "pedigrees" live in it.
 class DocumentsFolder
 {
@@ -75,14 +73,12 @@ public:
     FileSelector &fileSelector();
     FileOpener &fileOpener();
     PrintService &printService();
-    DatabaseFactory &databaseFactory();
 
     void setDocumentsFolder(std::shared_ptr<DocumentsFolder> service) { _documentsFolder = std::move(service); }
     void setImageChooser(std::shared_ptr<ImageChooser> service) { _imageChooser = std::move(service); }
     void setFileSelector(std::shared_ptr<FileSelector> service) { _fileSelector = std::move(service); }
     void setFileOpener(std::shared_ptr<FileOpener> service) { _fileOpener = std::move(service); }
     void setPrintService(std::shared_ptr<PrintService> service) { _printService = std::move(service); }
-    void setDatabaseFactory(std::shared_ptr<DatabaseFactory> factory) { _databaseFactory = std::move(factory); }
 
 private:
     std::shared_ptr<DocumentsFolder> _documentsFolder;
@@ -90,7 +86,6 @@ private:
     std::shared_ptr<FileSelector> _fileSelector;
     std::shared_ptr<FileOpener> _fileOpener;
     std::shared_ptr<PrintService> _printService;
-    std::shared_ptr<DatabaseFactory> _databaseFactory;
 };
 
 } // namespace kinlark

@@ -1,6 +1,6 @@
 #include "toolkit/dialogs.h"
 
-#include "toolkit/pending_result.h"
+#include "async/finish_once.h"
 
 #include <QCoroFuture>
 #include <QDialog>
@@ -9,7 +9,7 @@ namespace kinlark {
 
 QCoro::Task<int> execAsync(QDialog *dialog)
 {
-    const PendingResult<int> result(QDialog::Rejected);
+    const FinishOnce<int> result(QDialog::Rejected);
     // Connections without a receiver live as long as the dialog; they hold the only other copy
     // of `result`, so a dialog destroyed before it finished completes the wait with Rejected.
     QObject::connect(dialog, &QDialog::finished, [result](int code) { result.finish(code); });

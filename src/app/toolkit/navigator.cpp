@@ -34,7 +34,7 @@ QCoro::Task<std::optional<QVariant>> Navigator::push(Page *page)
     if (!page || _entries.contains(page))
         co_return std::nullopt;
 
-    const Entry entry{PendingResult<std::optional<QVariant>>(std::nullopt), QApplication::focusWidget()};
+    const Entry entry{FinishOnce<std::optional<QVariant>>(std::nullopt), QApplication::focusWidget()};
     _entries.insert(page, entry);
     // No receiver: this one must run even when the navigator is already gone.
     connect(page, &QObject::destroyed, [result = entry.result] { result.finish(std::nullopt); });

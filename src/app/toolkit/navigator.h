@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/pending_result.h"
+#include "async/finish_once.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -48,7 +48,7 @@ public:
 private:
     struct Entry
     {
-        PendingResult<std::optional<QVariant>> result;
+        FinishOnce<std::optional<QVariant>> result;
         QPointer<QWidget> focusBefore;
     };
     void forget(Page *page);

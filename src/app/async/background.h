@@ -1,0 +1,56 @@
+#pragma once
+
+#include "async/finish_once.h"
+
+#include <QFuture>
+#include <QThreadPool>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+namespace kinlark {
+
+// A unit of work whose future always finishes: with the work's result or its exception when `run`
+// is called, or with the drop error when `run` is destroyed without having been called.
+template <typename Result>
+struct FinishingJob
+{
+    QFuture<Result> future;
+    std::function<void()> run;
+};
+
+template <typename Work>
+auto finishingJob(Work work, std::exception_ptr ifDropped) -> FinishingJob<std::invoke_result_t<Work &>>
+{
+    using Result = std::invoke_result_t<Work &>;
+    const FinishOnce<Result> result(std::move(ifDropped));
+    return {result.future(), [result, work = std::move(work)]() mutable {
+                try {
+                    if constexpr (std::is_void_v<Result>) {
+                        work();
+                        result.finish();
+                    } else {
+                        result.finish(work());
+                    }
+                } catch (...) {
+                    result.fail(std::current_exception());
+                }
+            }};
+}
+
+// Runs blocking work (file copies, image decoding, PDF rendering) on Qt's global thread pool so
+// the UI thread never waits for the disk. The future always finishes.
+template <typename Work>
+auto runInBackground(Work work)
+{
+    auto job = finishingJob(std::move(work),
+                            std::make_exception_ptr(std::runtime_error("the background work was dropped")));
+    QThreadPool::globalInstance()->start(std::move(job.run));
+    return job.future;
+}
+
+} // namespace kinlark

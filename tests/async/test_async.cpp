@@ -1,0 +1,122 @@
+#include "async/background.h"
+#include "async/finish_once.h"
+
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace kinlark;
+
+namespace {
+
+QString failureOf(const QFuture<int> &future)
+{
+    try {
+        future.result();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+} // namespace
+
+// Every future handed out by the async helpers finishes, whatever happens to its producer.
+class TestAsync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theFirstAnswerWins_data();
+    void theFirstAnswerWins();
+    void anAbandonedResultFinishesWithItsFallback();
+    void anAbandonedVoidResultFailsWithItsError();
+    void backgroundWorkHandsOverItsResultOrItsException_data();
+    void backgroundWorkHandsOverItsResultOrItsException();
+    void aJobDroppedUnrunFinishesWithItsDropError();
+};
+
+void TestAsync::theFirstAnswerWins_data()
+{
+    QTest::addColumn<bool>("failFirst");
+    QTest::newRow("value, then error") << false;
+    QTest::newRow("error, then value") << true;
+}
+
+void TestAsync::theFirstAnswerWins()
+{
+    QFETCH(bool, failFirst);
+    const FinishOnce<int> result(-1);
+    const auto error = std::make_exception_ptr(std::runtime_error("first"));
+    if (failFirst) {
+        result.fail(error);
+        result.finish(7);
+    } else {
+        result.finish(7);
+        result.fail(error);
+    }
+    const QFuture<int> future = result.future();
+    QVERIFY(future.isFinished());
+    if (failFirst)
+        QCOMPARE(failureOf(future), QStringLiteral("first"));
+    else
+        QCOMPARE(future.result(), 7);
+}
+
+void TestAsync::anAbandonedResultFinishesWithItsFallback()
+{
+    QFuture<int> future;
+    {
+        const FinishOnce<int> result(42);
+        future = result.future();
+        QVERIFY(!future.isFinished());
+    }
+    QVERIFY(future.isFinished());
+    QCOMPARE(future.result(), 42);
+}
+
+void TestAsync::anAbandonedVoidResultFailsWithItsError()
+{
+    QFuture<void> future;
+    {
+        const FinishOnce<void> result(std::make_exception_ptr(std::runtime_error("interrupted")));
+        future = result.future();
+    }
+    QVERIFY(future.isFinished());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, future.waitForFinished());
+}
+
+void TestAsync::backgroundWorkHandsOverItsResultOrItsException_data()
+{
+    QTest::addColumn<bool>("throws");
+    QTest::newRow("result") << false;
+    QTest::newRow("exception") << true;
+}
+
+void TestAsync::backgroundWorkHandsOverItsResultOrItsException()
+{
+    QFETCH(bool, throws);
+    QFuture<int> future = runInBackground([throws] {
+        if (throws)
+            throw std::runtime_error("cannot read");
+        return 5;
+    });
+    if (throws)
+        QCOMPARE(failureOf(future), QStringLiteral("cannot read"));
+    else
+        QCOMPARE(future.result(), 5);
+}
+
+void TestAsync::aJobDroppedUnrunFinishesWithItsDropError()
+{
+    QFuture<int> future;
+    {
+        auto job = finishingJob([] { return 1; }, std::make_exception_ptr(std::runtime_error("dropped")));
+        future = job.future;
+    }
+    QVERIFY(future.isFinished());
+    QCOMPARE(failureOf(future), QStringLiteral("dropped"));
+}
+
+QTEST_GUILESS_MAIN(TestAsync)
+#include "test_async.moc"
