@@ -10,9 +10,11 @@ namespace {
 
 // Card tops in the content area: the subject's card centred; in columns 2 to 4 the upper block,
 // the 8-point spacer and the lower block spread evenly over 548 points. Every card here is 56
-// points high (inset 8 + photo 40 + inset 8), so a card's name starts 20.14 points below its
-// top (its two text lines of 9 and 8 points, 15.725 high, centred beside the photo).
-constexpr qreal nameOffset = 8 + (40 - 15.725) / 2;
+// points high (inset 8 + photo 40 + inset 8), so a card's name starts 19.24 points below its
+// top: its two text lines of 9 and 8 points, 1.15 times their size high, are centred beside the
+// photo, and the letters of the first sit 1.01 points (half the 9-point line's leading) below its
+// top.
+constexpr qreal nameOffset = 8 + (40 - 1.15 * (9 + 8)) / 2 + (1.15 - 0.925) * 9 / 2;
 
 const QList<QPair<QString, qreal>> expectedCardTops = {
     {QStringLiteral("Subject"), 246},
@@ -209,7 +211,7 @@ private slots:
         const PdfWord bis = reader.wordsNamed(QStringLiteral("BIS")).value(0);
         QVERIFY(titles.box.top() > sable.box.top());
         QCOMPARE(columnOf(bis), 0);
-        QVERIFY(qAbs(bis.box.top() - titles.box.top() - 7 * 0.925) < 0.1);
+        QVERIFY(qAbs(bis.box.top() - titles.box.top() - 7 * 1.15) < 0.1);
     }
 
     void titleBlockShowsFormNameAndBreederDetails_data()
@@ -217,19 +219,21 @@ private slots:
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QList<qreal>>("tops");
-        // Title 14 pt (12.95 high) at 32; 4 gap; breeder 9 pt bold (8.325); 2 gap; 8-pt lines (7.4).
-        QTest::newRow("none") << "" << QStringList{"Edited"} << QList<qreal>{32};
+        // Lines 1.15 times their size high, the letters half the leading below a line's top:
+        // title 14 pt (16.1 high, letters at +1.575) at 32; 4 gap; breeder 9 pt bold (10.35,
+        // +1.0125); 2 gap; 8-pt lines (9.2, +0.9).
+        QTest::newRow("none") << "" << QStringList{"Edited"} << QList<qreal>{33.575};
         QTest::newRow("name only, contacts null")
             << "INSERT INTO BreederSettings (breederName) VALUES ('Kennel')" << QStringList{"Edited", "Kennel"}
-            << QList<qreal>{32, 48.95};
+            << QList<qreal>{33.575, 53.1125};
         QTest::newRow("three-line address, phone and website")
             << "INSERT INTO BreederSettings (breederName, address, phone, website) VALUES "
                "('Kennel', 'Road' || char(10) || 'Town' || char(10) || 'Land', '555', 'example.org')"
             << QStringList{"Edited", "Kennel", "Road", "Town", "Land", "555", "example.org"}
-            << QList<qreal>{32, 48.95, 59.275, 66.675, 74.075, 83.475, 90.875};
+            << QList<qreal>{33.575, 53.1125, 65.35, 74.55, 83.75, 94.95, 104.15};
         QTest::newRow("first of two rows, email only")
             << "INSERT INTO BreederSettings (breederName, email) VALUES ('First', 'a@b.c'), ('Second', 'x@y.z')"
-            << QStringList{"Edited", "First", "a@b.c"} << QList<qreal>{32, 48.95, 59.275};
+            << QStringList{"Edited", "First", "a@b.c"} << QList<qreal>{33.575, 53.1125, 65.35};
     }
 
     void titleBlockShowsFormNameAndBreederDetails()
