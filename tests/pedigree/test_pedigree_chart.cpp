@@ -282,12 +282,26 @@ private slots:
                     QVERIFY2(QColor(page.pixel(x, y)).lightness() > 250, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     }
 
-    void lettersOutsideTheFontsPrintAsTheirBaseLetters()
+    void namesInAnyScriptPrintExactlyAsText()
     {
-        const PdfReader reader = generateFor(addAnimal(*_env, QStringLiteral("Čapek Müller Жук")));
-        QCOMPARE(reader.wordsNamed(QStringLiteral("Capek")).size(), 2);
-        QCOMPARE(reader.wordsNamed(QStringLiteral("Müller")).size(), 2);
-        QCOMPARE(reader.wordsNamed(QStringLiteral("???")).size(), 2);
+        const QStringList names{QStringLiteral("Łukasz Żółć"), QStringLiteral("Дружок"), QStringLiteral("Ωμέγα"),
+                                QStringLiteral("Zoë Dvořák")};
+        const Id sire = addAnimal(*_env, names[1], addAnimal(*_env, names[2]), addAnimal(*_env, names[3]));
+        const PdfReader reader = generateFor(addAnimal(*_env, names[0], sire, 0));
+
+        const QString text = reader.text();
+        qDebug() << text;
+        for (const QString &name : names)
+            QVERIFY2(text.contains(name), qPrintable(name));
+        QStringList standard;
+        QStringList embedded;
+        for (const PdfFontEntry &font : reader.fonts())
+            (font.embedded ? embedded : standard).append(font.name);
+        standard.sort();
+        QCOMPARE(standard, QStringList({QStringLiteral("Helvetica"), QStringLiteral("Helvetica-Bold")}));
+        QCOMPARE(embedded.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+")).match(embedded.first()).hasMatch(),
+                 qPrintable(embedded.first()));
     }
 
     void photosAreEmbeddedAtCardResolution()

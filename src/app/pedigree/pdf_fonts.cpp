@@ -2,6 +2,7 @@
 
 #include "pedigree/font_fallback.h"
 #include "pedigree/haru_document.h"
+#include "pedigree/haru_unicode_map.h"
 #include "pedigree/win_ansi.h"
 
 #include <QFile>
@@ -166,6 +167,7 @@ std::optional<int> PdfFonts::loadFace(const QString &path, int index, bool embol
         return *known;
     HPDF_Font handle = HPDF_GetFont(_document.handle(), font->constData(), "UTF-8");
     _document.check("loading a font");
+    repairToUnicodeMap(handle);
     _faces.push_back(Face{handle, embolden, {}});
     const int face = int(_faces.size()) - 1;
     _faceOfFont.insert(faceKey, face);
