@@ -53,6 +53,16 @@ QList<qreal> gaps(const QList<qreal> &tops)
     return result;
 }
 
+// Nothing inked outside the content area (the page less its 32-point margins).
+void verifyNothingOutsideTheContentArea(const PdfReader &reader)
+{
+    const QImage page = reader.render(0, 72);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (x < 31 || y < 31 || x > 761 || y > 581)
+                QVERIFY2(QColor(page.pixel(x, y)).lightness() > 250, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+}
+
 void verifyPdfFile(const QString &path)
 {
     const QString problems = qpdfCheckProblems(path);
@@ -275,11 +285,7 @@ private slots:
             const int column = int((word.box.left() - 32) / 183);
             QVERIFY2(word.box.right() <= 32 + column * 183 + 179 - 8 + 0.6, qPrintable(word.text));
         }
-        const QImage page = reader.render(0, 72);
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x)
-                if (x < 31 || y < 31 || x > 761 || y > 581)
-                    QVERIFY2(QColor(page.pixel(x, y)).lightness() > 250, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        verifyNothingOutsideTheContentArea(reader);
     }
 
     void namesInAnyScriptPrintExactlyAsText()
@@ -289,8 +295,7 @@ private slots:
         const Id sire = addAnimal(*_env, names[1], addAnimal(*_env, names[2]), addAnimal(*_env, names[3]));
         const PdfReader reader = generateFor(addAnimal(*_env, names[0], sire, 0));
 
-        const QString text = reader.text();
-        qDebug() << text;
+        const QString text = reader.copiedText();
         for (const QString &name : names)
             QVERIFY2(text.contains(name), qPrintable(name));
         QStringList standard;
@@ -302,6 +307,31 @@ private slots:
         QCOMPARE(embedded.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+")).match(embedded.first()).hasMatch(),
                  qPrintable(embedded.first()));
+    }
+
+    void unusualNamesStillGiveAChart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("printed"); // as the text layer gives it back; empty: not checked
+        QTest::newRow("mixed scripts") << QStringLiteral("Ærø Łukasz Дружок Ωμέγα 名前")
+                                       << QStringLiteral("Ærø Łukasz Дружок Ωμέγα 名前");
+        QTest::newRow("combining accents") << QStringLiteral("Jos\u0303e Zoe\u0308") << QStringLiteral("Jos\u0303e Zoë");
+        // Right-to-left text is drawn in the order it is stored.
+        QTest::newRow("right to left") << QStringLiteral("שלום") << QString();
+        QTest::newRow("emoji only") << QStringLiteral("\U0001F436\U0001F431\U0001F42D") << QStringLiteral("???");
+        QTest::newRow("1000 cyrillic characters") << QStringLiteral("Дружок ").repeated(143).left(1000) << QString();
+    }
+
+    void unusualNamesStillGiveAChart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, printed);
+        const Id subject = addAnimal(*_env, name, addAnimal(*_env, name), addAnimal(*_env, name, 0, 0, QStringLiteral("f")));
+        const PdfReader reader = generateFor(subject);
+        QVERIFY(reader.isValid());
+        if (!printed.isEmpty())
+            QVERIFY2(reader.copiedText().contains(printed), qPrintable(reader.copiedText()));
+        verifyNothingOutsideTheContentArea(reader);
     }
 
     void photosAreEmbeddedAtCardResolution()

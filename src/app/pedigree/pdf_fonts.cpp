@@ -2,10 +2,12 @@
 
 #include "pedigree/font_fallback.h"
 #include "pedigree/haru_document.h"
-#include "pedigree/haru_unicode_map.h"
+#include "pedigree/haru_type0_font.h"
 #include "pedigree/win_ansi.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace kinlark {
 
@@ -61,7 +63,7 @@ qreal PdfFontMetrics::width(QByteArrayView text, qreal size) const
 PdfFonts::PdfFonts(HaruDocument &document) : _document(document)
 {
     for (const char *name : {"Helvetica", "Helvetica-Bold"})
-        _faces.push_back(Face{HPDF_GetFont(document.handle(), name, "WinAnsiEncoding"), false, {}});
+        _faces.push_back(Face{HPDF_GetFont(document.handle(), name, "WinAnsiEncoding"), false, {}, {}});
     document.check("loading the fonts");
     _metrics[0] = PdfFontMetrics(_faces[0].handle);
     _metrics[1] = PdfFontMetrics(_faces[1].handle);
@@ -116,8 +118,22 @@ PdfRun PdfFonts::fallbackRun(int face, QStringView text) const
                                                             reinterpret_cast<const HPDF_BYTE *>(utf8.constData()),
                                                             static_cast<HPDF_UINT>(utf8.size()));
         width = _faces[face].widths.insert(key, measured.width / 1000.0);
+        for (uint code : key.toUcs4())
+            _faces[face].codes.insert(code);
     }
     return PdfRun{face, utf8, *width};
+}
+
+void PdfFonts::prepareForSaving()
+{
+    for (const Face &face : _faces) {
+        if (face.codes.isEmpty())
+            continue;
+        QList<uint> codes(face.codes.cbegin(), face.codes.cend());
+        std::sort(codes.begin(), codes.end());
+        keepOnlyCharacters(face.handle, codes);
+    }
+    _document.check("preparing the fonts");
 }
 
 std::optional<int> PdfFonts::fallbackFace(const QString &characters, bool bold) const
@@ -168,7 +184,7 @@ std::optional<int> PdfFonts::loadFace(const QString &path, int index, bool embol
     HPDF_Font handle = HPDF_GetFont(_document.handle(), font->constData(), "UTF-8");
     _document.check("loading a font");
     repairToUnicodeMap(handle);
-    _faces.push_back(Face{handle, embolden, {}});
+    _faces.push_back(Face{handle, embolden, {}, {}});
     const int face = int(_faces.size()) - 1;
     _faceOfFont.insert(faceKey, face);
     return face;

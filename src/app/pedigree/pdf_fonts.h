@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -59,12 +60,17 @@ public:
     // Whether the face stands in for a bold one and is drawn thickened.
     bool isEmboldened(int face) const { return _faces[face].embolden; }
 
+    // Leaves out of the system fonts' descriptions what no text has asked of them; call once all
+    // pages are drawn, before the document is saved.
+    void prepareForSaving();
+
 private:
     struct Face
     {
         HPDF_Font handle = nullptr;
         bool embolden = false;
         QHash<QString, qreal> widths; // per cluster, per point of size
+        QSet<uint> codes;             // the characters asked of it
     };
 
     static int standardFace(PdfFont font) { return font == PdfFont::HelveticaBold ? 1 : 0; }

@@ -1,8 +1,9 @@
-#include "pedigree/haru_unicode_map.h"
+#include "pedigree/haru_type0_font.h"
 
 #include <QByteArray>
 
 #include <hpdf_font.h>
+#include <hpdf_fontdef.h>
 #include <hpdf_objects.h>
 #include <hpdf_streams.h>
 
@@ -45,21 +46,54 @@ QByteArray identityToUnicodeMap()
     return map;
 }
 
+HPDF_FontAttr attributesOf(HPDF_Font font)
+{
+    auto *attributes = static_cast<HPDF_FontAttr>(font->attr);
+    return attributes && attributes->type == HPDF_FONT_TYPE0_TT ? attributes : nullptr;
+}
+
+void replaceStreamData(HPDF_Dict stream, const QByteArray &data)
+{
+    HPDF_MemStream_FreeData(stream->stream);
+    HPDF_Stream_Write(stream->stream, reinterpret_cast<const HPDF_BYTE *>(data.constData()),
+                      static_cast<HPDF_UINT>(data.size()));
+}
+
 } // namespace
 
 void repairToUnicodeMap(HPDF_Font font)
 {
-    auto *attributes = static_cast<HPDF_FontAttr>(font->attr);
+    const HPDF_FontAttr attributes = attributesOf(font);
     HPDF_Dict stream = attributes ? attributes->cmap_stream : nullptr;
     if (!stream || !HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT))
         return;
     static const QByteArray map = identityToUnicodeMap();
-    HPDF_MemStream_FreeData(stream->stream);
-    HPDF_Stream_Write(stream->stream, reinterpret_cast<const HPDF_BYTE *>(map.constData()),
-                      static_cast<HPDF_UINT>(map.size()));
+    replaceStreamData(stream, map);
     // What libharu wrote describes an encoding CMap, which a ToUnicode stream is not.
     for (const char *key : {"Type", "CMapName", "CIDSystemInfo", "WMode"})
         HPDF_Dict_RemoveElement(stream, key);
+}
+
+void keepOnlyCharacters(HPDF_Font font, const QList<uint> &codes)
+{
+    const HPDF_FontAttr attributes = attributesOf(font);
+    if (!attributes || !attributes->descendant_font || codes.isEmpty())
+        return;
+    HPDF_Array widths = HPDF_Array_New(font->mmgr);
+    QByteArray glyphs(2 * (qsizetype(codes.last()) + 1), '\0');
+    for (uint code : codes) {
+        const auto character = static_cast<HPDF_UNICODE>(code);
+        HPDF_Array width = HPDF_Array_New(font->mmgr);
+        HPDF_Array_AddNumber(width, HPDF_TTFontDef_GetCharWidth(attributes->fontdef, character));
+        HPDF_Array_AddNumber(widths, static_cast<HPDF_INT32>(code));
+        HPDF_Array_Add(widths, width);
+        const HPDF_UINT16 glyph = HPDF_TTFontDef_GetGlyphid(attributes->fontdef, character);
+        glyphs[2 * code] = char(glyph >> 8);
+        glyphs[2 * code + 1] = char(glyph & 0xFF);
+    }
+    HPDF_Dict_Add(attributes->descendant_font, "W", widths);
+    if (attributes->map_stream)
+        replaceStreamData(attributes->map_stream, glyphs);
 }
 
 } // namespace kinlark
