@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-image-formats-plugins
     qcoro-qt6-dev libsqlite3-dev libsqlitecpp-dev libhpdf-dev
     libpoppler-cpp-dev qpdf libbenchmark-dev
+    libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
     xdg-utils
 )
 
