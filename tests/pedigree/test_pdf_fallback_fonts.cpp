@@ -129,6 +129,25 @@ private slots:
         QCOMPARE(bottomOfZhe, bottomOfH);
     }
 
+    void boldAndRegularTextOfAFaceWithoutBoldBothShow()
+    {
+        // The Japanese font has no bold: bold text uses it thickened, in the same embedded font.
+        PdfColumn column;
+        column.add(std::make_unique<PdfText>(QStringLiteral("名"), PdfTextStyle{PdfFont::Helvetica, 20, Qt::black}))
+            .add(std::make_unique<PdfText>(QStringLiteral("前"), PdfTextStyle{PdfFont::HelveticaBold, 20, Qt::black}));
+        const QByteArray bytes = renderPage(column);
+        const PdfReader reader(bytes);
+        QCOMPARE(reader.copiedText().remove(QRegularExpression(QStringLiteral("\\s"))), QStringLiteral("名前"));
+        const QImage page = reader.render(0, 72);
+        for (int line = 0; line < 2; ++line) {
+            int inked = 0;
+            for (int y = 32 + line * 23; y < 32 + (line + 1) * 23; ++y)
+                for (int x = 32; x < 60; ++x)
+                    inked += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+            QVERIFY2(inked > 10, qPrintable(QStringLiteral("line %1").arg(line)));
+        }
+    }
+
     void mixedTextIsMeasuredAndWrappedAsOneText_data()
     {
         QTest::addColumn<QString>("value");

@@ -126,12 +126,16 @@ PdfRun PdfFonts::fallbackRun(int face, QStringView text) const
 
 void PdfFonts::prepareForSaving()
 {
+    // A face and its thickened twin share one font of the document.
+    QHash<HPDF_Font, QSet<uint>> codesOfFont;
     for (const Face &face : _faces) {
-        if (face.codes.isEmpty())
-            continue;
-        QList<uint> codes(face.codes.cbegin(), face.codes.cend());
+        if (!face.codes.isEmpty())
+            codesOfFont[face.handle].unite(face.codes);
+    }
+    for (auto font = codesOfFont.cbegin(); font != codesOfFont.cend(); ++font) {
+        QList<uint> codes(font.value().cbegin(), font.value().cend());
         std::sort(codes.begin(), codes.end());
-        keepOnlyCharacters(face.handle, codes);
+        keepOnlyCharacters(font.key(), codes);
     }
     _document.check("preparing the fonts");
 }
@@ -182,7 +186,10 @@ std::optional<int> PdfFonts::loadFace(const QString &path, int index, bool embol
     if (const auto known = _faceOfFont.constFind(faceKey); known != _faceOfFont.cend())
         return *known;
     HPDF_Font handle = HPDF_GetFont(_document.handle(), font->constData(), "UTF-8");
-    _document.check("loading a font");
+    if (_document.discardError() || !handle) {
+        _fontOfFile.insert(fileKey, QByteArray());
+        return std::nullopt;
+    }
     repairToUnicodeMap(handle);
     _faces.push_back(Face{handle, embolden, {}, {}});
     const int face = int(_faces.size()) - 1;
