@@ -1,7 +1,8 @@
 // Time of a pedigree generation on the animal form, from the choice in the options dialog
 // through the three reads, the layout and the written file to the hand-over to the viewer, for a
 // full four-generation tree with five custom values per animal, (a) without and (b) with a
-// 1800 × 1800 JPEG photo on every animal. The counter file_bytes is the written file's size.
+// 1800 × 1800 JPEG photo on every animal, each with Latin names or with Cyrillic names (drawn in
+// an embedded system font) on all 15 cards. The counter file_bytes is the written file's size.
 #include "database/database.h"
 #include "database/database_factory.h"
 #include "database/database_helper.h"
@@ -67,7 +68,7 @@ QString writePhoto(const QString &path)
 class Fixture
 {
 public:
-    explicit Fixture(bool withPhotos)
+    Fixture(bool withPhotos, bool nonLatinNames) : _nonLatinNames(nonLatinNames)
     {
         auto &services = PlatformServices::instance();
         services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(_documents.path()));
@@ -130,7 +131,8 @@ private:
         }
         exec("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, photoPath, breedId) VALUES "
              "(?, 'm', '2020-03-15T00:00:00.000', ?, ?, ?, 1)",
-             {QStringLiteral("Animal of generation %1").arg(depth), sire, dam,
+             {(_nonLatinNames ? QStringLiteral("Животное поколения %1") : QStringLiteral("Animal of generation %1")).arg(depth),
+              sire, dam,
               photo.isEmpty() ? Value() : Value(photo)});
         const Id id = std::get<std::int64_t>(query("SELECT max(id) AS id FROM Animals").front().value(u"id"));
         for (int field = 1; field <= 5; ++field)
@@ -147,6 +149,7 @@ private:
         return _database->rawQuery(QString::fromLatin1(statement), arguments).result();
     }
 
+    bool _nonLatinNames = false;
     QTemporaryDir _documents;
     std::shared_ptr<RecordingOpener> _opener = std::make_shared<RecordingOpener>();
     std::shared_ptr<Database> _database;
@@ -157,7 +160,7 @@ private:
 
 void generatePedigree(benchmark::State &state)
 {
-    Fixture fixture(state.range(0) != 0);
+    Fixture fixture(state.range(0) != 0, state.range(1) != 0);
     qint64 size = 0;
     for (auto _ : state)
         size = fixture.generate(state);
@@ -167,7 +170,12 @@ void generatePedigree(benchmark::State &state)
 } // namespace
 
 // CPU time is the whole process's, the photo decoder threads included.
-BENCHMARK(generatePedigree)->Arg(0)->Arg(1)->ArgName("photos")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(generatePedigree)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"photos", "nonlatin"})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 int main(int argc, char **argv)
 {

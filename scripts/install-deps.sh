@@ -11,6 +11,7 @@ build_and_run=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-image-formats-plugins
     qcoro-qt6-dev libsqlite3-dev libsqlitecpp-dev libhpdf-dev
+    libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
     xdg-utils
 )
 test_only=(libpoppler-cpp-dev qpdf)

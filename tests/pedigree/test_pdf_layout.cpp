@@ -23,6 +23,18 @@ namespace {
 constexpr qreal margin = 32;
 constexpr qreal tolerance = 0.6;
 
+// Lines are 1.15 times the font size apart; Helvetica's letters (ascent and descent) take 0.925
+// of it and the rest is shared above and below them.
+qreal lineHeight(qreal size)
+{
+    return 1.15 * size;
+}
+
+qreal halfLeading(qreal size)
+{
+    return (1.15 - 0.925) * size / 2;
+}
+
 QByteArray renderPage(PdfElement &content)
 {
     PdfDocument document;
@@ -101,9 +113,8 @@ private slots:
         const PdfWord second = onlyWord(reader, QStringLiteral("Second"));
         QCOMPARE_LE(qAbs(first.box.left() - margin), tolerance);
         QCOMPARE_LE(qAbs(second.box.left() - margin), tolerance);
-        QCOMPARE_LE(qAbs(first.box.top() - margin), tolerance);
-        // A line is as high as the font's ascent and descent: 0.925 of the size for Helvetica.
-        QCOMPARE_LE(qAbs((second.box.top() - first.box.top()) - 14 * 0.925), tolerance);
+        QCOMPARE_LE(qAbs(first.box.top() - (margin + halfLeading(14))), tolerance);
+        QCOMPARE_LE(qAbs(second.box.top() - (margin + lineHeight(14) + halfLeading(8))), tolerance);
         QCOMPARE(first.fontSize, 14.0);
         QCOMPARE(second.fontSize, 8.0);
     }
@@ -205,7 +216,7 @@ private slots:
             QCOMPARE_LE(word.box.right(), margin + width + tolerance);
             printed += word.text;
         }
-        QCOMPARE(qRound((words.last().box.top() - words.first().box.top()) / 9.25) + 1, lines);
+        QCOMPARE(qRound((words.last().box.top() - words.first().box.top()) / lineHeight(10)) + 1, lines);
         QString expected = value;
         expected.remove(QRegularExpression(QStringLiteral("\\s")));
         QCOMPARE(printed, expected);

@@ -14,9 +14,11 @@ namespace {
 
 // Card tops in the content area: the subject's card centred; in columns 2 to 4 the upper block,
 // the 8-point spacer and the lower block spread evenly over 548 points. Every card here is 56
-// points high (inset 8 + photo 40 + inset 8), so a card's name starts 20.14 points below its
-// top (its two text lines of 9 and 8 points, 15.725 high, centred beside the photo).
-constexpr qreal nameOffset = 8 + (40 - 15.725) / 2;
+// points high (inset 8 + photo 40 + inset 8), so a card's name starts 19.24 points below its
+// top: its two text lines of 9 and 8 points, 1.15 times their size high, are centred beside the
+// photo, and the letters of the first sit 1.01 points (half the 9-point line's leading) below its
+// top.
+constexpr qreal nameOffset = 8 + (40 - 1.15 * (9 + 8)) / 2 + (1.15 - 0.925) * 9 / 2;
 
 const QList<QPair<QString, qreal>> expectedCardTops = {
     {QStringLiteral("Subject"), 246},
@@ -53,6 +55,16 @@ QList<qreal> gaps(const QList<qreal> &tops)
     for (qsizetype index = 1; index < tops.size(); ++index)
         result.append(qRound((tops[index] - tops[index - 1]) * 100) / 100.0);
     return result;
+}
+
+// Nothing inked outside the content area (the page less its 32-point margins).
+void verifyNothingOutsideTheContentArea(const PdfReader &reader)
+{
+    const QImage page = reader.render(0, 72);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (x < 31 || y < 31 || x > 761 || y > 581)
+                QVERIFY2(QColor(page.pixel(x, y)).lightness() > 250, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
 }
 
 void verifyPdfFile(const QString &path)
@@ -261,7 +273,7 @@ private slots:
         const PdfWord bis = reader.wordsNamed(QStringLiteral("BIS")).value(0);
         QVERIFY(titles.box.top() > sable.box.top());
         QCOMPARE(columnOf(bis), 0);
-        QVERIFY(qAbs(bis.box.top() - titles.box.top() - 7 * 0.925) < 0.1);
+        QVERIFY(qAbs(bis.box.top() - titles.box.top() - 7 * 1.15) < 0.1);
     }
 
     void titleBlockShowsFormNameAndBreederDetails_data()
@@ -269,19 +281,21 @@ private slots:
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QList<qreal>>("tops");
-        // Title 14 pt (12.95 high) at 32; 4 gap; breeder 9 pt bold (8.325); 2 gap; 8-pt lines (7.4).
-        QTest::newRow("none") << "" << QStringList{"Edited"} << QList<qreal>{32};
+        // Lines 1.15 times their size high, the letters half the leading below a line's top:
+        // title 14 pt (16.1 high, letters at +1.575) at 32; 4 gap; breeder 9 pt bold (10.35,
+        // +1.0125); 2 gap; 8-pt lines (9.2, +0.9).
+        QTest::newRow("none") << "" << QStringList{"Edited"} << QList<qreal>{33.575};
         QTest::newRow("name only, contacts null")
             << "INSERT INTO BreederSettings (breederName) VALUES ('Kennel')" << QStringList{"Edited", "Kennel"}
-            << QList<qreal>{32, 48.95};
+            << QList<qreal>{33.575, 53.1125};
         QTest::newRow("three-line address, phone and website")
             << "INSERT INTO BreederSettings (breederName, address, phone, website) VALUES "
                "('Kennel', 'Road' || char(10) || 'Town' || char(10) || 'Land', '555', 'example.org')"
             << QStringList{"Edited", "Kennel", "Road", "Town", "Land", "555", "example.org"}
-            << QList<qreal>{32, 48.95, 59.275, 66.675, 74.075, 83.475, 90.875};
+            << QList<qreal>{33.575, 53.1125, 65.35, 74.55, 83.75, 94.95, 104.15};
         QTest::newRow("first of two rows, email only")
             << "INSERT INTO BreederSettings (breederName, email) VALUES ('First', 'a@b.c'), ('Second', 'x@y.z')"
-            << QStringList{"Edited", "First", "a@b.c"} << QList<qreal>{32, 48.95, 59.275};
+            << QStringList{"Edited", "First", "a@b.c"} << QList<qreal>{33.575, 53.1125, 65.35};
     }
 
     void titleBlockShowsFormNameAndBreederDetails()
@@ -319,19 +333,53 @@ private slots:
             const int column = int((word.box.left() - 32) / 183);
             QVERIFY2(word.box.right() <= 32 + column * 183 + 179 - 8 + 0.6, qPrintable(word.text));
         }
-        const QImage page = reader.render(0, 72);
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x)
-                if (x < 31 || y < 31 || x > 761 || y > 581)
-                    QVERIFY2(QColor(page.pixel(x, y)).lightness() > 250, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        verifyNothingOutsideTheContentArea(reader);
     }
 
-    void lettersOutsideTheFontsPrintAsTheirBaseLetters()
+    void namesInAnyScriptPrintExactlyAsText()
     {
-        const PdfReader reader = chartFor(addAnimal(*_env, QStringLiteral("Čapek Müller Жук")));
-        QCOMPARE(reader.wordsNamed(QStringLiteral("Capek")).size(), 2);
-        QCOMPARE(reader.wordsNamed(QStringLiteral("Müller")).size(), 2);
-        QCOMPARE(reader.wordsNamed(QStringLiteral("???")).size(), 2);
+        const QStringList names{QStringLiteral("Łukasz Żółć"), QStringLiteral("Дружок"), QStringLiteral("Ωμέγα"),
+                                QStringLiteral("Zoë Dvořák")};
+        const Id sire = addAnimal(*_env, names[1], addAnimal(*_env, names[2]), addAnimal(*_env, names[3]));
+        const PdfReader reader = chartFor(addAnimal(*_env, names[0], sire, 0));
+
+        const QString text = reader.copiedText();
+        for (const QString &name : names)
+            QVERIFY2(text.contains(name), qPrintable(name));
+        QStringList standard;
+        QStringList embedded;
+        for (const PdfFontEntry &font : reader.fonts())
+            (font.embedded ? embedded : standard).append(font.name);
+        standard.sort();
+        QCOMPARE(standard, QStringList({QStringLiteral("Helvetica"), QStringLiteral("Helvetica-Bold")}));
+        QCOMPARE(embedded.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+")).match(embedded.first()).hasMatch(),
+                 qPrintable(embedded.first()));
+    }
+
+    void unusualNamesStillGiveAChart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("printed"); // as the text layer gives it back; empty: not checked
+        QTest::newRow("mixed scripts") << QStringLiteral("Ærø Łukasz Дружок Ωμέγα 名前")
+                                       << QStringLiteral("Ærø Łukasz Дружок Ωμέγα 名前");
+        QTest::newRow("combining accents") << QStringLiteral("Jos\u0303e Zoe\u0308") << QStringLiteral("Jos\u0303e Zoë");
+        // Right-to-left text is drawn in the order it is stored.
+        QTest::newRow("right to left") << QStringLiteral("שלום") << QString();
+        QTest::newRow("emoji only") << QStringLiteral("\U0001F436\U0001F431\U0001F42D") << QStringLiteral("???");
+        QTest::newRow("1000 cyrillic characters") << QStringLiteral("Дружок ").repeated(143).left(1000) << QString();
+    }
+
+    void unusualNamesStillGiveAChart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, printed);
+        const Id subject = addAnimal(*_env, name, addAnimal(*_env, name), addAnimal(*_env, name, 0, 0, QStringLiteral("f")));
+        const PdfReader reader = chartFor(subject);
+        QVERIFY(reader.isValid());
+        if (!printed.isEmpty())
+            QVERIFY2(reader.copiedText().contains(printed), qPrintable(reader.copiedText()));
+        verifyNothingOutsideTheContentArea(reader);
     }
 
     void photosAreEmbeddedAtCardResolution()

@@ -9,28 +9,30 @@ class TestWinAnsi : public QObject
     Q_OBJECT
 
 private slots:
-    void convertsText_data()
+    void mapsCharactersToBytes_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("ascii") << QStringLiteral("Bella 03/15/2020") << QByteArray("Bella 03/15/2020");
-        QTest::newRow("latin-1 letters") << QStringLiteral("Ærø Müller") << QByteArray("\xC6r\xF8 M\xFCller");
-        QTest::newRow("windows-1252 extras") << QStringLiteral("€5 – „Ž“ œ")
-                                             << QByteArray("\x80" "5 \x96 \x84\x8E\x93 \x9C");
-        QTest::newRow("base letter of a composed letter") << QStringLiteral("Čapek Łódź") << QByteArray("Capek ?\xF3" "dz");
-        QTest::newRow("decomposed input is composed first") << QStringLiteral("e\u0301") << QByteArray("\xE9");
-        QTest::newRow("compatibility ligature") << QStringLiteral("\uFB01ne") << QByteArray("fine");
-        QTest::newRow("no latin form") << QStringLiteral("Жук 犬") << QByteArray("??? ?");
-        QTest::newRow("outside the basic plane") << QStringLiteral("a\U0001F436b") << QByteArray("a?b");
-        QTest::newRow("tab and control") << QStringLiteral("a\tb\x01") << QByteArray("a b?");
-        QTest::newRow("empty") << QString() << QByteArray();
+        QTest::addColumn<uint>("codePoint");
+        QTest::addColumn<int>("byte");
+        QTest::newRow("ascii letter") << uint('B') << int('B');
+        QTest::newRow("blank") << uint(' ') << int(' ');
+        QTest::newRow("latin-1 letter") << uint(0xE9) << 0xE9;
+        QTest::newRow("no-break space") << uint(0xA0) << 0xA0;
+        QTest::newRow("euro sign") << uint(0x20AC) << 0x80;
+        QTest::newRow("Z with caron") << uint(0x017D) << 0x8E;
+        QTest::newRow("closing double quote") << uint(0x201D) << 0x94;
+        QTest::newRow("C with caron is not in it") << uint(0x010C) << 0;
+        QTest::newRow("cyrillic") << uint(0x0416) << 0;
+        QTest::newRow("byte 0x81 is undefined") << uint(0x81) << 0;
+        QTest::newRow("control character") << uint(0x01) << 0;
+        QTest::newRow("delete") << uint(0x7F) << 0;
+        QTest::newRow("outside the basic plane") << uint(0x1F436) << 0;
     }
 
-    void convertsText()
+    void mapsCharactersToBytes()
     {
-        QFETCH(QString, text);
-        QFETCH(QByteArray, expected);
-        QCOMPARE(toWinAnsi(text), expected);
+        QFETCH(uint, codePoint);
+        QFETCH(int, byte);
+        QCOMPARE(static_cast<unsigned char>(winAnsiByte(codePoint)), byte);
     }
 };
 

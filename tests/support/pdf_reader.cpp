@@ -86,6 +86,14 @@ QString PdfReader::text(int page) const
     return texts.join(QLatin1Char(' '));
 }
 
+QString PdfReader::copiedText(int page) const
+{
+    const std::unique_ptr<poppler::page> loaded(_document ? _document->create_page(page) : nullptr);
+    if (!loaded)
+        return {};
+    return fromUstring(loaded->text(poppler::rectf(), poppler::page::raw_order_layout)).trimmed();
+}
+
 QList<PdfFontEntry> PdfReader::fonts() const
 {
     QList<PdfFontEntry> result;

@@ -48,6 +48,9 @@ public:
     QList<PdfWord> wordsNamed(const QString &text, int page = 0) const;
     // All words of the page joined by blanks, in reading order.
     QString text(int page = 0) const;
+    // The page's text as a viewer copies it: in the order it was drawn, with its own blanks
+    // and line breaks.
+    QString copiedText(int page = 0) const;
     QList<PdfFontEntry> fonts() const;
     // The keys of the document's information dictionary (Title, Producer, ...).
     QStringList infoKeys() const;

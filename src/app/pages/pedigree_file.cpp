@@ -1,9 +1,12 @@
 #include "pages/pedigree_file.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTextBoundaryFinder>
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace kinlark {
 
@@ -18,20 +21,26 @@ bool isPathSeparator(QChar character)
 #endif
 }
 
-// Most file systems take names of at most 255 bytes (UTF-8 on macOS and Linux); the temporary
-// file written first adds a suffix to the name.
-constexpr qsizetype maximumFileNameBytes = 255 - 16;
+// Most file systems take names of at most 255 bytes (UTF-8 on macOS and Linux). The document
+// is first written under a short temporary name of its own, so the final name may use them all.
+constexpr qsizetype maximumFileNameBytes = 255;
 
-// The name cut at a whole character so that `fixedBytes` more bytes still fit in a file name.
+// The name cut at a whole character (a letter keeps its accents) so that `fixedBytes` more
+// bytes still fit in a file name.
 QString fitFileName(const QString &name, qsizetype fixedBytes)
 {
-    QString fitted = name;
-    while (fitted.toUtf8().size() + fixedBytes > maximumFileNameBytes) {
-        fitted.chop(1);
-        if (!fitted.isEmpty() && fitted.back().isHighSurrogate())
-            fitted.chop(1);
+    if (name.toUtf8().size() + fixedBytes <= maximumFileNameBytes)
+        return name;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+    qsizetype fits = 0;
+    qsizetype bytes = fixedBytes;
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+        bytes += QStringView(name).mid(fits, end - fits).toUtf8().size();
+        if (bytes > maximumFileNameBytes)
+            break;
+        fits = end;
     }
-    return fitted;
+    return name.left(fits);
 }
 
 [[noreturn]] void fail(const QString &message)
@@ -50,7 +59,7 @@ QString pedigreeFileName(const QString &animalName, std::int64_t milliseconds)
     }
     const QString prefix = QStringLiteral("pedigree_");
     const QString suffix = QStringLiteral("_%1.pdf").arg(milliseconds);
-    return prefix + fitFileName(safeName, prefix.size() + suffix.size()) + suffix;
+    return prefix + fitFileName(safeName, prefix.toUtf8().size() + suffix.toUtf8().size()) + suffix;
 }
 
 QString writePedigreeFile(const QString &folder, const QString &fileName, const QByteArray &bytes)
@@ -58,11 +67,17 @@ QString writePedigreeFile(const QString &folder, const QString &fileName, const 
     if (!QDir().mkpath(folder))
         fail(QStringLiteral("Cannot create the folder %1").arg(folder));
     const QString path = folder + QLatin1Char('/') + fileName;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Removed again by its destructor unless it has become the document.
+    QTemporaryFile file(folder + QStringLiteral("/.pedigree-XXXXXX"));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
         fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(path).toStdString(),
+                            error);
+    if (error)
+        fail(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(error.message())));
+    file.setAutoRemove(false);
     return path;
 }
 

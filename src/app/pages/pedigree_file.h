@@ -9,13 +9,14 @@ namespace kinlark {
 
 // "pedigree_" + the animal's name + "_" + milliseconds + ".pdf". Path separators and control
 // characters in the name become "_", so the file always lies directly in its folder; nothing
-// else in the name changes, except that a name too long for a file name (with room for the temporary name, within 255 bytes) is
-// cut short.
+// else in the name changes, except that a name too long for a file name (255 bytes in UTF-8) is
+// cut short at a whole character.
 QString pedigreeFileName(const QString &animalName, std::int64_t milliseconds);
 
 // Writes a finished document as `fileName` in `folder` (created with its parents when missing).
-// The bytes go to a temporary file in the same folder that is renamed into place once complete,
-// so no half-written file ever carries the final name. Returns the full path; blocks; throws
+// The bytes go to a temporary file with a short name of its own in the same folder, which is
+// renamed into place (replacing a file of that name) once complete, so no half-written file ever
+// carries the final name. Returns the full path; blocks; throws
 // std::runtime_error with the file system's reason.
 QString writePedigreeFile(const QString &folder, const QString &fileName, const QByteArray &bytes);
 

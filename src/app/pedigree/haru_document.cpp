@@ -9,7 +9,7 @@ HaruDocument::HaruDocument()
     _doc = HPDF_New(&HaruDocument::onError, this);
     if (!_doc)
         throw PdfError(QStringLiteral("PDF document could not be created"));
-    HPDF_SetCompressionMode(_doc, HPDF_COMP_TEXT | HPDF_COMP_IMAGE);
+    HPDF_SetCompressionMode(_doc, HPDF_COMP_TEXT | HPDF_COMP_IMAGE | HPDF_COMP_METADATA);
     removeDescriptiveInfo();
     check("creating the document");
 }
@@ -39,6 +39,15 @@ void HaruDocument::check(const char *step)
     _errorNumber = _detailNumber = HPDF_OK;
     HPDF_ResetError(_doc);
     throw PdfError(message);
+}
+
+bool HaruDocument::discardError()
+{
+    if (_errorNumber == HPDF_OK)
+        return false;
+    _errorNumber = _detailNumber = HPDF_OK;
+    HPDF_ResetError(_doc);
+    return true;
 }
 
 // libharu names itself as the producer in the information dictionary; the documents carry no

@@ -22,6 +22,9 @@ public:
 
     // Throws PdfError naming `step` when libharu has reported an error since the last check.
     void check(const char *step);
+    // Forgets an error libharu has reported since the last check, for a step whose failure the
+    // caller tolerates; returns whether there was one.
+    bool discardError();
     // The saved document.
     QByteArray save();
 

@@ -17,6 +17,8 @@ constexpr qreal circleHandle = 0.5523;
 // Above this many pixels an image is embedded as JPEG; below it raw RGB is as small.
 constexpr int jpegFromPixels = 64 * 64;
 constexpr int jpegQuality = 85;
+// Outline width, per point of font size, that makes a regular face look bold.
+constexpr qreal emboldenStroke = 0.03;
 
 HPDF_REAL real(qreal value)
 {
@@ -53,15 +55,34 @@ PdfCanvas::PdfCanvas(HaruDocument &document, const PdfFonts &fonts, HPDF_Page pa
 {
 }
 
-void PdfCanvas::drawText(QPointF baseline, const QByteArray &text, const PdfTextStyle &style)
+void PdfCanvas::drawText(QPointF baseline, const QList<PdfRun> &runs, const PdfTextStyle &style)
 {
-    if (text.isEmpty())
+    if (runs.isEmpty())
         return;
+    const bool thickens = std::any_of(runs.cbegin(), runs.cend(),
+                                      [this](const PdfRun &run) { return _fonts.isEmboldened(run.face); });
+    if (thickens) {
+        // A regular face standing in for a bold one is filled and outlined in the text's colour.
+        HPDF_Page_GSave(_page);
+        setStrokeColor(_page, style.color);
+        HPDF_Page_SetLineWidth(_page, real(style.size * emboldenStroke));
+    }
     setFillColor(_page, style.color);
     HPDF_Page_BeginText(_page);
-    HPDF_Page_SetFontAndSize(_page, _fonts.handle(style.font), real(style.size));
-    HPDF_Page_TextOut(_page, real(baseline.x()), pdfY(baseline.y()), text.constData());
+    qreal x = baseline.x();
+    for (const PdfRun &run : runs) {
+        const bool emboldened = _fonts.isEmboldened(run.face);
+        if (emboldened)
+            HPDF_Page_SetTextRenderingMode(_page, HPDF_FILL_THEN_STROKE);
+        HPDF_Page_SetFontAndSize(_page, _fonts.handle(run.face), real(style.size));
+        HPDF_Page_TextOut(_page, real(x), pdfY(baseline.y()), run.bytes.constData());
+        if (emboldened)
+            HPDF_Page_SetTextRenderingMode(_page, HPDF_FILL);
+        x += run.width * style.size;
+    }
     HPDF_Page_EndText(_page);
+    if (thickens)
+        HPDF_Page_GRestore(_page);
 }
 
 void PdfCanvas::strokeRect(QRectF rect, const QColor &color, qreal lineWidth, qreal radius)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QRectF>
 
 #include <hpdf.h>
@@ -23,8 +24,9 @@ public:
 
     const PdfFonts &fonts() const { return _fonts; }
 
-    // One line of WinAnsi-encoded text whose baseline starts at `baseline`.
-    void drawText(QPointF baseline, const QByteArray &text, const PdfTextStyle &style);
+    // One line of text, its runs one after the other from the start of `baseline`, in the size
+    // and colour of `style`.
+    void drawText(QPointF baseline, const QList<PdfRun> &runs, const PdfTextStyle &style);
     // A border drawn inside `rect`, so its outer edge is the rectangle's edge.
     void strokeRect(QRectF rect, const QColor &color, qreal lineWidth, qreal radius);
     void fillRect(QRectF rect, const QColor &color, qreal radius);

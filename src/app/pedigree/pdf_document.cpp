@@ -33,6 +33,7 @@ void PdfDocument::addPage(QSizeF pageSize, QMarginsF margins, PdfElement &conten
 
 QByteArray PdfDocument::bytes()
 {
+    _fonts->prepareForSaving();
     return _haru->save();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 
 namespace kinlark {
 
-// The standard PDF fonts a document may use; they are never embedded.
+// The standard PDF fonts a text may ask for; they are never embedded. Characters they cannot
+// show are drawn in a system font of the same weight role (see PdfFonts).
 enum class PdfFont { Helvetica, HelveticaBold };
 
 struct PdfTextStyle
@@ -12,6 +14,15 @@ struct PdfTextStyle
     PdfFont font = PdfFont::Helvetica;
     qreal size = 10;
     QColor color = Qt::black;
+};
+
+// A piece of text drawn in one face of a document's PdfFonts: its bytes in the face's encoding
+// and its width per point of size.
+struct PdfRun
+{
+    int face = 0;
+    QByteArray bytes;
+    qreal width = 0;
 };
 
 } // namespace kinlark

@@ -2,9 +2,9 @@
 
 #include "pedigree/pdf_canvas.h"
 #include "pedigree/pdf_fonts.h"
-#include "pedigree/win_ansi.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -12,24 +12,50 @@ namespace kinlark {
 
 namespace {
 
+// One user-perceived character with the runs that draw it.
+struct Cluster
+{
+    QString text;
+    QList<PdfRun> runs;
+    qreal width = 0; // in points
+    bool isSpace = false;
+};
+
+QList<Cluster> clustersOf(const QString &paragraph, const PdfFonts &fonts, const PdfTextStyle &style)
+{
+    QList<Cluster> clusters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, paragraph);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        Cluster cluster;
+        cluster.text = paragraph.mid(start, end - start);
+        cluster.isSpace = cluster.text == QLatin1String(" ");
+        cluster.runs = fonts.runsFor(cluster.text, style.font);
+        for (const PdfRun &run : std::as_const(cluster.runs))
+            cluster.width += run.width * style.size;
+        clusters.append(std::move(cluster));
+        start = end;
+    }
+    return clusters;
+}
+
 // Breaks one paragraph into lines no wider than `width` (at least one character per line).
 class LineBreaker
 {
 public:
-    LineBreaker(const PdfFontMetrics &metrics, qreal size, qreal width) : _metrics(metrics), _size(size), _width(width)
-    {
-    }
+    explicit LineBreaker(qreal width) : _width(width) {}
 
-    void breakParagraph(const QByteArray &paragraph, QList<QByteArray> &lines) const
+    template<typename AddLine>
+    void breakParagraph(const QList<Cluster> &clusters, AddLine addLine) const
     {
         qsizetype start = 0;
         while (true) {
-            const qsizetype end = lineEnd(paragraph, start);
-            lines.append(paragraph.mid(start, end - start).trimmed());
+            const qsizetype end = lineEnd(clusters, start);
+            addLine(trimmed(clusters, start, end));
             start = end;
-            while (start < paragraph.size() && paragraph[start] == ' ')
+            while (start < clusters.size() && clusters[start].isSpace)
                 ++start;
-            if (start >= paragraph.size())
+            if (start >= clusters.size())
                 return;
         }
     }
@@ -37,26 +63,34 @@ public:
 private:
     // End of the line that starts at `start`: after the last word that fits, or inside the
     // first word when even that does not fit.
-    qsizetype lineEnd(const QByteArray &paragraph, qsizetype start) const
+    qsizetype lineEnd(const QList<Cluster> &clusters, qsizetype start) const
     {
         qreal width = 0;
         qsizetype lastBreak = -1;
-        for (qsizetype index = start; index < paragraph.size(); ++index) {
-            const char byte = paragraph[index];
-            if (byte == ' ')
+        for (qsizetype index = start; index < clusters.size(); ++index) {
+            const Cluster &cluster = clusters[index];
+            if (cluster.isSpace)
                 lastBreak = index;
-            width += _metrics.charWidth(byte, _size);
-            if (width > _width && byte != ' ') {
+            width += cluster.width;
+            if (width > _width && !cluster.isSpace) {
                 if (lastBreak > start)
                     return lastBreak;
                 return std::max(index, start + 1);
             }
         }
-        return paragraph.size();
+        return clusters.size();
     }
 
-    const PdfFontMetrics &_metrics;
-    qreal _size;
+    // The clusters from `start` to `end` without the blanks at either end.
+    static QList<Cluster> trimmed(const QList<Cluster> &clusters, qsizetype start, qsizetype end)
+    {
+        while (start < end && clusters[start].isSpace)
+            ++start;
+        while (end > start && clusters[end - 1].isSpace)
+            --end;
+        return clusters.mid(start, end - start);
+    }
+
     qreal _width;
 };
 
@@ -65,29 +99,53 @@ private:
 PdfText::PdfText(const QString &text, const PdfTextStyle &style) : _style(style)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|[\n\r\u2028\u2029\u0085\v\f]"));
-    for (const QString &paragraph : text.split(lineBreak))
-        _paragraphs.append(toWinAnsi(paragraph));
+    QString composed = text.normalized(QString::NormalizationForm_C);
+    composed.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    _paragraphs = composed.split(lineBreak);
 }
 
 QSizeF PdfText::layout(const PdfFonts &fonts, QSizeF room)
 {
     const PdfFontMetrics &metrics = fonts.metrics(_style.font);
-    _lineHeight = metrics.lineHeight(_style.size);
-    _ascent = metrics.ascent(_style.size);
+    _lineHeight = lineSpacing * _style.size;
+    _baseline = (_lineHeight - metrics.lineHeight(_style.size)) / 2 + metrics.ascent(_style.size);
     _lines.clear();
-    const LineBreaker breaker(metrics, _style.size, room.width());
-    for (const QByteArray &paragraph : _paragraphs)
-        breaker.breakParagraph(paragraph, _lines);
+    const LineBreaker breaker(room.width());
     qreal width = 0;
-    for (const QByteArray &line : _lines)
-        width = std::max(width, metrics.width(line, _style.size));
+    for (const QString &paragraph : std::as_const(_paragraphs)) {
+        breaker.breakParagraph(clustersOf(paragraph, fonts, _style), [&](const QList<Cluster> &clusters) {
+            Line line;
+            for (const Cluster &cluster : clusters) {
+                line.text += cluster.text;
+                line.width += cluster.width;
+                for (const PdfRun &run : cluster.runs) {
+                    if (!line.runs.isEmpty() && line.runs.last().face == run.face) {
+                        line.runs.last().bytes += run.bytes;
+                        line.runs.last().width += run.width;
+                    } else {
+                        line.runs.append(run);
+                    }
+                }
+            }
+            width = std::max(width, line.width);
+            _lines.append(std::move(line));
+        });
+    }
     return remember(QSizeF(width, _lineHeight * _lines.size()));
 }
 
 void PdfText::paint(PdfCanvas &canvas, QPointF topLeft) const
 {
     for (qsizetype index = 0; index < _lines.size(); ++index)
-        canvas.drawText(topLeft + QPointF(0, _ascent + index * _lineHeight), _lines[index], _style);
+        canvas.drawText(topLeft + QPointF(0, _baseline + index * _lineHeight), _lines[index].runs, _style);
+}
+
+QStringList PdfText::lines() const
+{
+    QStringList texts;
+    for (const Line &line : _lines)
+        texts.append(line.text);
+    return texts;
 }
 
 } // namespace kinlark
