@@ -5,7 +5,7 @@ JOBS ?= 2
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
-CTEST_FLAGS ?= --output-on-failure
+CTEST_FLAGS ?= --output-on-failure -j$(JOBS)
 
 .PHONY: run test test-asan bench package clean
 
