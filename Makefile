@@ -7,7 +7,7 @@ export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 CTEST_FLAGS ?= --output-on-failure
 
-.PHONY: run test test-asan bench deps build clean
+.PHONY: run test test-asan bench fuzz deps build clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,6 +26,14 @@ test-asan: deps
 	cmake --preset asan -G Ninja >/dev/null
 	cmake --build build/asan -j$(JOBS)
 	cd build/asan && QT_QPA_PLATFORM=offscreen ctest $(CTEST_FLAGS)
+
+# Every fuzz target for FUZZ_SECONDS seconds each, from its seed corpus under fuzz/corpus/.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	cmake --preset fuzz -G Ninja >/dev/null
+	cmake --build build/fuzz -j$(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh
 
 bench: deps
 	cmake --preset bench -G Ninja >/dev/null

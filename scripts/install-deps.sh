@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kinlark needs to build, test and run; does nothing when all are present.
+# `install-deps.sh fuzz` adds the compiler and runtime of the fuzz targets.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
     libpoppler-cpp-dev qpdf libbenchmark-dev
     xdg-utils
 )
+if [ "${1:-}" = "fuzz" ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

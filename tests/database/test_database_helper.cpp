@@ -98,7 +98,7 @@ private slots:
     {
         QTest::addColumn<int>("storedVersion");
         QTest::newRow("tables present at version 0") << 0;
-        QTest::newRow("version 5") << 5;
+        QTest::newRow("negative version") << -3;
     }
 
     void openRulesForStoredVersions()
@@ -114,6 +114,42 @@ private slots:
         const Rows rows = _env->query("SELECT name FROM Animals WHERE id = ?", {id});
         QCOMPARE(rows.size(), size_t(1));
         QCOMPARE(text(rows.front().value(u"name")), QStringLiteral("Kept"));
+    }
+
+    // A newer program's file and an empty file are refused and left exactly as they were.
+    void refusedFilesStayUnchanged_data()
+    {
+        QTest::addColumn<int>("storedVersion");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("newer version") << 2 << false << "newer version of Kinlark (database version 2";
+        QTest::newRow("zero-length file") << 0 << true << "the file is empty";
+    }
+
+    void refusedFilesStayUnchanged()
+    {
+        QFETCH(int, storedVersion);
+        QFETCH(bool, empty);
+        QFETCH(QString, cause);
+        _env->exec(QStringLiteral("PRAGMA user_version = %1").arg(storedVersion));
+        DatabaseHelper::instance().close();
+        if (empty)
+            QVERIFY(QFile(_env->databasePath()).resize(0));
+        QFile file(_env->databasePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        try {
+            openWithHelper(_env->documentsPath());
+            QFAIL("the file was opened");
+        } catch (const DatabaseError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(cause), error.what());
+        }
+        DatabaseHelper::instance().close();
+
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     void failedCreationRollsBack()

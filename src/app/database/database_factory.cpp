@@ -20,11 +20,35 @@ int userVersion(SQLite::Database &connection)
     return std::holds_alternative<std::int64_t>(value) ? int(std::get<std::int64_t>(value)) : 0;
 }
 
+// Another program reading the file for a moment must not make a write fail at once.
+constexpr int busyTimeoutMilliseconds = 5000;
+
+// A file that exists but holds nothing is a damaged copy, never a database to fill afresh.
+void refuseEmptyFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.exists() && file.isFile() && file.size() == 0)
+        throw DatabaseError(std::string("the file is empty"));
+}
+
+// A newer program's file is left as it is: writing this version's schema number into it would
+// make it unreadable to the program that wrote it.
+void refuseNewerVersion(int stored, const OpenOptions &options)
+{
+    if (stored > options.version)
+        throw DatabaseError(QStringLiteral("the file was written by a newer version of Kinlark (database version %1; "
+                                           "this version reads version %2)")
+                                .arg(stored)
+                                .arg(options.version)
+                                .toStdString());
+}
+
 void migrate(SQLite::Database &connection, const OpenOptions &options)
 {
     sql::execute(connection, QStringLiteral("BEGIN EXCLUSIVE"));
     try {
         const int stored = userVersion(connection);
+        refuseNewerVersion(stored, options);
         if (stored == 0) {
             if (options.onCreate)
                 options.onCreate(connection, options.version);
@@ -47,13 +71,17 @@ void migrate(SQLite::Database &connection, const OpenOptions &options)
 
 std::shared_ptr<SQLite::Database> openConnection(const QString &path, const OpenOptions &options)
 {
+    refuseEmptyFile(path);
     std::shared_ptr<SQLite::Database> connection;
     try {
         connection = std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        connection->setBusyTimeout(busyTimeoutMilliseconds);
     } catch (const SQLite::Exception &error) {
         throw DatabaseError(std::string(error.what()));
     }
-    if (userVersion(*connection) != options.version)
+    const int stored = userVersion(*connection);
+    refuseNewerVersion(stored, options);
+    if (stored != options.version)
         migrate(*connection, options);
     return connection;
 }

@@ -1,5 +1,7 @@
 #include "pedigree/win_ansi.h"
 
+#include <QList>
+
 #include <array>
 
 namespace kinlark {
