@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "background_checks.h"
 #include "database/database_error.h"
 #include "database/database_factory.h"
 #include "database/database_helper.h"
@@ -41,9 +42,10 @@ QCoro::Task<> main()
     services.setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
 
     QString failure;
+    std::shared_ptr<Database> database;
     try {
         auto opening = DatabaseHelper::instance().initDb();
-        co_await opening;
+        database = co_await opening;
     } catch (const std::exception &error) {
         failure = errorText(error);
     } catch (...) {
@@ -53,6 +55,7 @@ QCoro::Task<> main()
         co_return;
     if (failure.isEmpty()) {
         rootView->setHome(new MyApp);
+        new BackgroundChecks(rootView, database);
         co_return;
     }
 

@@ -1,5 +1,7 @@
 #include "pages/pedigree_file.h"
 
+#include "platform/folder_sync.h"
+
 #include <QDir>
 #include <QSaveFile>
 
@@ -63,6 +65,8 @@ QString writePedigreeFile(const QString &folder, const QString &fileName, const 
         fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.commit())
         fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // The rename is durable only once the folder's entry is on the disk.
+    syncFolder(folder);
     return path;
 }
 
