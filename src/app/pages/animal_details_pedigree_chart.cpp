@@ -95,9 +95,11 @@ std::unique_ptr<PdfElement> emptyPhotoSquare()
 std::unique_ptr<PdfElement> photoSquare(const Row &animal)
 {
     const std::optional<QString> path = textOf(animal.value(u"photoPath"));
-    if (path && QFileInfo(*path).isFile())
-        return PdfImage::fromFile(*path, QSizeF(photoSide, photoSide));
-    return emptyPhotoSquare();
+    if (!path || !QFileInfo(*path).isFile())
+        return emptyPhotoSquare();
+    auto image = PdfImage::fromFile(*path, QSizeF(photoSide, photoSide));
+    image->setDescription(QStringLiteral("The photo of ") + textOf(animal.value(u"name")).value_or(QString()));
+    return image;
 }
 
 // A card: the bordered box around the photo square and the text lines beside it.

@@ -17,6 +17,18 @@ std::unique_ptr<PdfImage> PdfImage::fromFile(const QString &path, QSizeF size)
 
 QSizeF PdfImage::layout(const PdfFonts &, QSizeF)
 {
+    try {
+        load();
+    } catch (const PdfError &error) {
+        if (_description.isEmpty())
+            throw;
+        throw PdfError(QStringLiteral("%1 cannot be printed: %2").arg(_description, QString::fromUtf8(error.what())));
+    }
+    return remember(_fixed);
+}
+
+void PdfImage::load()
+{
     if (!_path.isEmpty() && _bytes.isEmpty()) {
         QFile file(_path);
         if (!file.open(QIODevice::ReadOnly))
@@ -25,7 +37,6 @@ QSizeF PdfImage::layout(const PdfFonts &, QSizeF)
     }
     if (_decoded.isNull())
         _decoded = decodeForPrint(_bytes, _fixed);
-    return remember(_fixed);
 }
 
 void PdfImage::paint(PdfCanvas &canvas, QPointF topLeft) const

@@ -22,11 +22,18 @@ public:
     // for the disk and laid out on another thread.
     static std::unique_ptr<PdfImage> fromFile(const QString &path, QSizeF size);
 
+    // What the image shows, in words ("the photo of Bella"): a failure to read or decode it
+    // names it, "<what> cannot be printed: <reason>".
+    void setDescription(QString description) { _description = std::move(description); }
+
     QSizeF layout(const PdfFonts &fonts, QSizeF room) override;
     void paint(PdfCanvas &canvas, QPointF topLeft) const override;
 
 private:
+    void load();
+
     QString _path;
+    QString _description;
     QByteArray _bytes;
     QSizeF _fixed;
     QImage _decoded;
