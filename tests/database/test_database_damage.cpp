@@ -11,6 +11,17 @@
 using namespace kinlark;
 using namespace kinlark::testing;
 
+namespace {
+
+Breed saanen()
+{
+    Breed breed;
+    breed.name = QStringLiteral("Saanen");
+    return breed;
+}
+
+} // namespace
+
 // A file with one overwritten data page: it opens, but the first statement that meets the damage
 // stops every further write to it.
 class TestDatabaseDamage : public QObject
@@ -51,7 +62,7 @@ private slots:
 
         // A write that would touch only sound pages is refused all the same.
         try {
-            awaitTask(DatabaseHelper::instance().insertRecord(Breed{{}, "Saanen", {}}));
+            awaitTask(DatabaseHelper::instance().insertRecord(saanen()));
             QFAIL("the write was carried out");
         } catch (const DatabaseError &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains("the database file is damaged"), error.what());

@@ -164,9 +164,8 @@ private slots:
         };
         QVERIFY_THROWS_EXCEPTION(DatabaseError, factory.openDatabase(path, options).waitForFinished());
 
-        SQLite::Database check(path.toStdString());
-        QCOMPARE(check.execAndGet("PRAGMA user_version").getInt(), 0);
-        QVERIFY(!check.tableExists("First"));
+        // Nothing is left behind: no half-made file, and no empty one that a later start would refuse.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
         // The failure is forgotten: the next open runs the creation again.
         options.onCreate = [](SQLite::Database &connection, int) {

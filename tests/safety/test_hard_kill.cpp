@@ -57,6 +57,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "after kill %d: %s\n", kills, qPrintable(problems.join(QStringLiteral("; "))));
         }
     }
-    std::printf("kills: %d, failures: %d, seconds: %.1f\n", kills, failures, clock.elapsed() / 1000.0);
+    std::printf("kills: %d, failures: %d, seconds: %.1f, animals saved: %d\n", kills, failures,
+                clock.elapsed() / 1000.0, savedAnimals(documents.path()));
     return failures == 0 && kills >= minimumKills ? 0 : 1;
 }

@@ -230,4 +230,10 @@ QStringList checkAfterKill(const QString &documents)
     return problems;
 }
 
+int savedAnimals(const QString &documents)
+{
+    SQLite::Database connection(QDir(documents).filePath(DatabaseHelper::fileName).toStdString(), SQLite::OPEN_READONLY);
+    return connection.execAndGet("SELECT count(*) FROM Animals").getInt();
+}
+
 } // namespace kinlark::testing

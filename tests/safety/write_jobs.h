@@ -22,4 +22,7 @@ void prepareDatabase(const QString &documents);
 // Every property a kill must not break; the problems found, empty when there are none.
 QStringList checkAfterKill(const QString &documents);
 
+// How many animals the database holds: how far the killed processes got, all told.
+int savedAnimals(const QString &documents);
+
 } // namespace kinlark::testing

@@ -30,6 +30,17 @@ using namespace kinlark::testing;
 
 namespace {
 
+Breed saanen()
+{
+    Breed breed;
+    breed.name = QStringLiteral("Saanen");
+    return breed;
+}
+
+} // namespace
+
+namespace {
+
 QByteArray contentsOf(const QString &path)
 {
     QFile file(path);
@@ -231,7 +242,7 @@ void TestStartup::damageFoundWhileRunningIsShownAndStopsWrites()
     const QString message = static_cast<StartupFailureView *>(_rootView->home())->message();
     QVERIFY2(message.startsWith("Kinlark found damage in its database \"" + database + "\": "), qPrintable(message));
     QVERIFY2(message.contains(QDir(documents).filePath("backups")), qPrintable(message));
-    QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(DatabaseHelper::instance().insertRecord(Breed{{}, "Saanen", {}})));
+    QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(DatabaseHelper::instance().insertRecord(saanen())));
     QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(DatabaseHelper::instance().queryAllRecords("Breeds")));
     QCOMPARE(contentsOf(database), damaged);
     QCOMPARE(QDir(QDir(documents).filePath("backups")).entryList(QDir::Files), snapshots);

@@ -1,5 +1,6 @@
 #include "database/database_backup.h"
 
+#include "database/database_damage.h"
 #include "database/database_error.h"
 #include "platform/folder_sync.h"
 
@@ -35,6 +36,17 @@ QString checkResult(SQLite::Database &connection, const char *pragma)
     while (statement.executeStep() && problems.size() < 3)
         problems << QString::fromStdString(statement.getColumn(0).getString());
     return problems.join(QStringLiteral("; "));
+}
+
+// PRAGMA integrity_check of a finished snapshot: "ok", or what is wrong with it.
+QString integrityOf(const QString &path)
+{
+    try {
+        SQLite::Database copy(path.toStdString(), SQLite::OPEN_READONLY);
+        return checkResult(copy, "PRAGMA integrity_check");
+    } catch (const SQLite::Exception &error) {
+        return QString::fromUtf8(error.what());
+    }
 }
 
 void copyDatabase(const QString &sourcePath, const QString &targetPath)
@@ -143,8 +155,7 @@ void DatabaseBackup::writeSnapshot(const QString &target) const
     QFile::remove(partial);
     try {
         copyDatabase(_databasePath, partial);
-        SQLite::Database copy(partial.toStdString(), SQLite::OPEN_READONLY);
-        const QString check = checkResult(copy, "PRAGMA integrity_check");
+        const QString check = integrityOf(partial);
         if (check != QStringLiteral("ok"))
             throw BackupError(QStringLiteral("the snapshot is damaged: ") + check);
     } catch (const SQLite::Exception &error) {
@@ -181,6 +192,9 @@ QString quickCheck(const QString &path)
         connection.setBusyTimeout(busyTimeoutMilliseconds);
         return checkResult(connection, "PRAGMA quick_check");
     } catch (const SQLite::Exception &error) {
+        // Damage bad enough to stop the check is its finding; anything else (a busy file) is not.
+        if (isDamageCode(error.getErrorCode()))
+            return QString::fromUtf8(error.what());
         throw DatabaseError(std::string(error.what()), error.getErrorCode());
     }
 }

@@ -3,6 +3,7 @@
 #include "database/database_error.h"
 #include "database/sql.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <SQLiteCpp/Database.h>
@@ -69,9 +70,34 @@ void migrate(SQLite::Database &connection, const OpenOptions &options)
     }
 }
 
+// A new file gets its schema under a name of its own and is renamed into place only when complete,
+// so a failed or interrupted creation leaves no file behind, and an empty file at the database's
+// name is never one of ours.
+void createFile(const QString &path, const OpenOptions &options)
+{
+    const QString creating = path + QStringLiteral(".creating");
+    QFile::remove(creating);
+    QFile::remove(creating + QStringLiteral("-journal"));
+    try {
+        SQLite::Database connection(creating.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        migrate(connection, options);
+    } catch (const SQLite::Exception &error) {
+        QFile::remove(creating);
+        throw DatabaseError(std::string(error.what()), error.getErrorCode());
+    } catch (...) {
+        QFile::remove(creating);
+        throw;
+    }
+    // Another process may have created the file meanwhile; then that one is opened.
+    if (!QFile::rename(creating, path))
+        QFile::remove(creating);
+}
+
 std::shared_ptr<SQLite::Database> openConnection(const QString &path, const OpenOptions &options)
 {
     refuseEmptyFile(path);
+    if (!QFileInfo::exists(path))
+        createFile(path, options);
     std::shared_ptr<SQLite::Database> connection;
     try {
         connection = std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
