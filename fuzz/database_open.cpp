@@ -1,6 +1,7 @@
 // Opening "pedigree.db" when the file holds arbitrary bytes, then loading every table the way
 // the screens do. Whatever the bytes, the file is never changed, except that a sound database
-// of version 0 receives the schema (a first start). An empty file is refused, not filled.
+// of version 0 receives the schema (a first start) and one of a version below 0 is set to 1 (the
+// upgrade rule). An empty file and a newer version's file are refused, not written.
 #include "fuzz_support.h"
 #include "run_task.h"
 
@@ -37,15 +38,16 @@ QString databasePath()
     return QDir(folder->path()).filePath(DatabaseHelper::fileName);
 }
 
-// The user_version of an SQLite header (big-endian at offset 60), 0 for anything shorter.
-std::uint32_t headerVersion(const QByteArray &bytes)
+// The user_version of an SQLite header (a signed big-endian integer at offset 60), 0 for
+// anything shorter.
+std::int32_t headerVersion(const QByteArray &bytes)
 {
     if (bytes.size() < 64)
         return 0;
     std::uint32_t version = 0;
     for (int index = 60; index < 64; ++index)
         version = (version << 8) | static_cast<unsigned char>(bytes[index]);
-    return version;
+    return static_cast<std::int32_t>(version);
 }
 
 template <typename Model>
@@ -95,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::require(file.open(QIODevice::ReadOnly), "the file is still there");
     const QByteArray after = file.readAll();
     if (after != original)
-        fuzz::require(opened && !original.isEmpty() && headerVersion(original) == 0, "only a sound database of version 0 is written to");
+        fuzz::require(opened && !original.isEmpty() && headerVersion(original) <= 0,
+                      "only a sound database of version 0 or below is written to");
     for (const char *leftover : {"-journal", "-wal", "-shm"})
         QFile::remove(databasePath() + QLatin1String(leftover));
     return 0;
