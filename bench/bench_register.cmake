@@ -1,1 +1,2 @@
 kinlark_add_benchmark(bench_register bench_register.cpp)
+target_link_libraries(bench_register PRIVATE SQLiteCpp)

@@ -3,8 +3,8 @@
 #include "database/database_factory.h"
 #include "database/database_helper.h"
 #include "database/models/animal.h"
+#include "database/register_store.h"
 #include "pages/animal_list_model.h"
-#include "pages/animal_register.h"
 #include "pages/animals.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
@@ -75,7 +75,7 @@ void fillRegister(SQLite::Database &connection)
 // What the list does on every load: every row read and converted.
 std::vector<Animal> loadAnimals()
 {
-    return QCoro::waitFor(loadAllAnimals());
+    return QCoro::waitFor(RegisterStore().loadAnimals()).animals;
 }
 
 long residentKilobytes()

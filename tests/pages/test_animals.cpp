@@ -4,6 +4,7 @@
 #include "pages/animals.h"
 #include "pages/thumbnail_cache.h"
 #include "register_fixture.h"
+#include "support/operation_watch.h"
 #include "toolkit/navigator.h"
 
 #include <QAbstractItemModelTester>
@@ -181,22 +182,47 @@ private slots:
         QCOMPARE(navigator->pages().first()->title(), QStringLiteral("New Animal"));
     }
 
-    // A row that is not an animal (written by another program) fails the load: the list keeps
-    // what it showed and nothing is reported.
-    void unreadableRowLeavesTheListAsItWas()
+    // A row that is not an animal (written by another program) is left out; the others show, and
+    // one message says how many could not be read and why. An animal added later still appears.
+    void unreadableRowIsLeftOutWithOneMessage()
     {
         insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"));
-        openScreen();
-        QTRY_COMPARE(shownNames(), QStringList{"Bella"});
-
-        insertAnimalRow(*_env, QStringLiteral("Broken"), QStringLiteral("m"), QStringLiteral("not a date"));
+        insertAnimalRow(*_env, QStringLiteral("Broken"), QStringLiteral("m"), QStringLiteral("garbage"));
         insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"));
+        _screen = new Animals;
+        OperationWatch fetching(_screen, QStringLiteral("fetchAnimals"));
+        QVERIFY(fetching.isValid());
+        _window = std::make_unique<ShownRoot>(_screen);
+        QTRY_COMPARE(fetching.runs(), 1);
+        QCOMPARE(shownNames(), (QStringList{"Bella", "Rex"}));
+        const QString message =
+            QStringLiteral("1 animal could not be read: column \"dateOfBirth\" holds \"garbage\", which is not a date");
+        QCOMPARE(_window->messageTexts(), QStringList{message});
+
+        insertAnimalRow(*_env, QStringLiteral("Max"), QStringLiteral("m"));
         Navigator *navigator = _window->root->navigator();
         QTest::mouseClick(_screen->findChild<QToolButton *>(QStringLiteral("addAnimalButton")), Qt::LeftButton);
         QTRY_COMPARE(navigator->pages().size(), 1);
         navigator->pop(navigator->pages().first());
-        QTRY_COMPARE(navigator->pages().size(), 0);
-        flushDatabaseAnswers();
+        QTRY_COMPARE(fetching.runs(), 2);
+        QCOMPARE(shownNames(), (QStringList{"Bella", "Max", "Rex"}));
+        QCOMPARE(_window->messageTexts().last(), message);
+    }
+
+    // A query that fails leaves the list as it was, silently.
+    void failedLoadLeavesTheListAsItWas()
+    {
+        insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"));
+        openScreen();
+        OperationWatch fetching(_screen, QStringLiteral("fetchAnimals"));
+        QTRY_COMPARE(shownNames(), QStringList{"Bella"});
+
+        _env->exec(QStringLiteral("ALTER TABLE Animals RENAME TO Gone"));
+        Navigator *navigator = _window->root->navigator();
+        QTest::mouseClick(_screen->findChild<QToolButton *>(QStringLiteral("addAnimalButton")), Qt::LeftButton);
+        QTRY_COMPARE(navigator->pages().size(), 1);
+        navigator->pop(navigator->pages().first());
+        QTRY_COMPARE(fetching.runs(), 2);
         QCOMPARE(shownNames(), QStringList{"Bella"});
         QVERIFY(_window->messageTexts().isEmpty());
     }

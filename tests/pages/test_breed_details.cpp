@@ -1,5 +1,7 @@
 #include "pages/breed_details.h"
 #include "pages/record_row.h"
+#include "support/injected_failure.h"
+#include "support/operation_watch.h"
 #include "support/screen_driver.h"
 #include "support/test_environment.h"
 #include "support/worker_hold.h"
@@ -39,7 +41,8 @@ private slots:
     void displayOrderIsCountOfFieldsAndKeptOnEdit();
     void deletingFieldRemovesItsValues();
     void failedFieldSaveKeepsDialogOpen();
-    void failedFieldDeletionIsReported();
+    void failedWriteChangesNothing_data();
+    void failedWriteChangesNothing();
     void unreadableFieldIsReported();
     void repeatedSavePressesStoreOneRow();
 
@@ -81,11 +84,14 @@ void TestBreedDetails::showForm(std::optional<Breed> breed)
     _root = std::make_unique<RootView>();
     _messages = std::make_unique<MessageLog>(_root.get());
     _form = new BreedDetails(std::move(breed));
+    OperationWatch loading(_form, QStringLiteral("loadCustomFields"));
     _root->setHome(_form);
     _root->resize(480, 800);
     _root->show();
-    if (_form->breedId())
-        QTRY_VERIFY(!_form->isLoadingFields());
+    if (_form->breedId()) {
+        QTRY_COMPARE(loading.runs(), 1);
+        QVERIFY(!_form->isLoadingFields());
+    }
 }
 
 Id TestBreedDetails::insert(const QString &sql, const Values &arguments)
@@ -402,8 +408,9 @@ void TestBreedDetails::deletingFieldRemovesItsValues()
     QDialog *confirm = visibleDialog(QStringLiteral("confirmDialog"));
     QCOMPARE(confirm->windowTitle(), QStringLiteral("Delete Custom Field"));
     QVERIFY(findButton(confirm, QStringLiteral("Cancel")));
+    OperationWatch deleting(_form, QStringLiteral("deleteCustomField"));
     QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Cancel")));
-    QTRY_VERIFY(!visibleDialog(QStringLiteral("confirmDialog")));
+    QTRY_COMPARE(deleting.runs(), 1);
     QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFieldValues"))[0].value(u"n"), Value(std::int64_t(4)));
 
     pressDelete();
@@ -438,21 +445,65 @@ void TestBreedDetails::failedFieldSaveKeepsDialogOpen()
     QTRY_VERIFY(card(QStringLiteral("Colour")));
 }
 
-void TestBreedDetails::failedFieldDeletionIsReported()
+void TestBreedDetails::failedWriteChangesNothing_data()
 {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("save new breed") << "save new breed" << "BEFORE INSERT ON Breeds" << "saveBreed"
+                                    << "Error saving breed: injected";
+    QTest::newRow("save stored breed") << "save stored breed" << "BEFORE UPDATE ON Breeds" << "saveBreed"
+                                       << "Error saving breed: injected";
+    QTest::newRow("add field") << "add field" << "BEFORE INSERT ON CustomFields" << "saveCustomField"
+                               << "Error saving field: injected";
+    QTest::newRow("edit field") << "edit field" << "BEFORE UPDATE ON CustomFields" << "saveCustomField"
+                                << "Error saving field: injected";
+    QTest::newRow("delete field: values") << "delete field" << "BEFORE DELETE ON CustomFieldValues"
+                                          << "deleteCustomField" << "Error deleting field: injected";
+    QTest::newRow("delete field: definition") << "delete field" << "BEFORE DELETE ON CustomFields"
+                                              << "deleteCustomField" << "Error deleting field: injected";
+}
+
+// Each write of the form, with one of its statements failing: the form's message, and the
+// database file exactly as before the press.
+void TestBreedDetails::failedWriteChangesNothing()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, event);
+    QFETCH(QString, operation);
+    QFETCH(QString, message);
     const Breed breed = storedBreed(QStringLiteral("Angus"));
     const Id colour = insert(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType) VALUES (?, 'Colour', 'text')"), {*breed.id});
     insert(QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (1, ?, 'black')"), {colour});
-    _env->exec(QStringLiteral("CREATE TRIGGER injected_failure BEFORE DELETE ON CustomFields "
-                              "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
-    showForm(breed);
-    QTest::mouseClick(findByAccessibleName<QToolButton>(card(QStringLiteral("Colour")), QStringLiteral("Delete Field")),
-                      Qt::LeftButton);
-    QTRY_VERIFY(visibleDialog(QStringLiteral("confirmDialog")));
-    QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Delete")));
-    QTRY_COMPARE(_messages->texts(), QStringList{QStringLiteral("Error deleting field: injected")});
-    QVERIFY(card(QStringLiteral("Colour")));
-    QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFields"))[0].value(u"n"), Value(std::int64_t(1)));
+    injectFailure(*_env, event);
+    showForm(action == QLatin1String("save new breed") ? std::nullopt : std::optional<Breed>(breed));
+    const QByteArray before = databaseFileBytes(*_env);
+    OperationWatch writing(_form, operation);
+    QVERIFY(writing.isValid());
+
+    if (action.startsWith(QLatin1String("save"))) {
+        nameInput()->setText(QStringLiteral("Dexter"));
+        pressSaveBreed();
+    } else if (action.endsWith(QLatin1String("field")) && !action.startsWith(QLatin1String("delete"))) {
+        QDialog *dialog = openFieldDialog(action == QLatin1String("edit field") ? card(QStringLiteral("Colour")) : nullptr);
+        fillFieldDialog(dialog, QStringLiteral("Size"), QStringLiteral("Number"));
+        QTest::mouseClick(findButton(dialog, QStringLiteral("Save")), Qt::LeftButton);
+    } else {
+        QTest::mouseClick(findByAccessibleName<QToolButton>(card(QStringLiteral("Colour")), QStringLiteral("Delete Field")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(visibleDialog(QStringLiteral("confirmDialog")));
+        QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Delete")));
+    }
+    QTRY_COMPARE(writing.runs(), 1);
+    QCOMPARE(_messages->texts(), QStringList{message});
+    QCOMPARE(databaseFileBytes(*_env), before);
+    QCOMPARE(_form->breedId(), action == QLatin1String("save new breed") ? std::nullopt : breed.id);
+    if (action != QLatin1String("save new breed"))
+        QVERIFY(card(QStringLiteral("Colour")));
+    if (QDialog *dialog = visibleDialog(QStringLiteral("customFieldDialog")))
+        dialog->reject();
 }
 
 void TestBreedDetails::unreadableFieldIsReported()

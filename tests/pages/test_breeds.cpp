@@ -1,6 +1,8 @@
 #include "pages/breed_details.h"
 #include "pages/breeds.h"
 #include "pages/record_row.h"
+#include "support/injected_failure.h"
+#include "support/operation_watch.h"
 #include "support/screen_driver.h"
 #include "support/statement_log.h"
 #include "support/test_environment.h"
@@ -33,8 +35,8 @@ private slots:
     void cancellingDeletionChangesNothing();
     void deletionCascadesOverTheBreedsAnimals();
     void deletionOfBreedWithoutAnimalsSkipsTheirValues();
-    void failedStepStopsTheCascade_data();
-    void failedStepStopsTheCascade();
+    void failedStepChangesNothing_data();
+    void failedStepChangesNothing();
     void deletionRunsToItsEndAfterTheListCloses();
 
 private:
@@ -78,10 +80,12 @@ void TestBreeds::showPage()
     _root = std::make_unique<RootView>();
     _messages = std::make_unique<MessageLog>(_root.get());
     _page = new BreedsPage;
+    OperationWatch loading(_page, QStringLiteral("fetchBreeds"));
     _root->setHome(_page);
     _root->resize(480, 720);
     _root->show();
-    QTRY_VERIFY(!_page->isLoading());
+    QTRY_COMPARE(loading.runs(), 1);
+    QVERIFY(!_page->isLoading());
 }
 
 Id TestBreeds::addBreed(const QString &name, const Value &description)
@@ -242,15 +246,16 @@ void TestBreeds::cancellingDeletionChangesNothing()
 {
     const Fixture f = addFixture();
     showPage();
+    OperationWatch deleting(_page, QStringLiteral("deleteBreed"));
     pressDelete(QStringLiteral("Angus"));
     StatementLog log(_env->database());
     QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Cancel")));
-    QTRY_VERIFY(!visibleDialog(QStringLiteral("confirmDialog")));
+    QTRY_COMPARE(deleting.runs(), 1);
 
     // Closing the dialog without an answer counts as Cancel too.
     pressDelete(QStringLiteral("Angus"));
     visibleDialog(QStringLiteral("confirmDialog"))->close();
-    QTRY_VERIFY(!visibleDialog(QStringLiteral("confirmDialog")));
+    QTRY_COMPARE(deleting.runs(), 2);
 
     QVERIFY(log.statements().isEmpty());
     QVERIFY(_messages->texts().isEmpty());
@@ -270,13 +275,15 @@ void TestBreeds::deletionCascadesOverTheBreedsAnimals()
     QVERIFY(rowOf(QStringLiteral("Hereford")));
 
     QStringList expected{
+        QStringLiteral("BEGIN IMMEDIATE"),
         QStringLiteral("SELECT * FROM \"Animals\" WHERE breedId = ?"),
         QStringLiteral("DELETE FROM \"CustomFieldValues\" WHERE animalId IN (?,?,?)"),
         QStringLiteral("UPDATE \"Animals\" SET \"breedId\" = ? WHERE breedId = ?"),
         QStringLiteral("DELETE FROM \"CustomFields\" WHERE breedId = ?"),
         QStringLiteral("DELETE FROM \"Breeds\" WHERE id = ?"),
+        QStringLiteral("COMMIT"),
     };
-    QCOMPARE(log.statements().mid(0, 5), expected);
+    QCOMPARE(log.statements().mid(0, 7), expected);
 
     // The three animals stay, without breed and without any value; the other breed is untouched.
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Animals WHERE breedId IS NULL")), 3);
@@ -309,39 +316,30 @@ void TestBreeds::deletionOfBreedWithoutAnimalsSkipsTheirValues()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomFieldValues")), 8);
 }
 
-void TestBreeds::failedStepStopsTheCascade_data()
+void TestBreeds::failedStepChangesNothing_data()
 {
-    QTest::addColumn<QString>("trigger");
-    QTest::addColumn<qint64>("valuesLeft");
-    QTest::addColumn<qint64>("animalsStillOfBreed");
-    QTest::addColumn<qint64>("fieldsLeft");
-
-    // Each row makes one step fail; the steps before it stay done, none after it runs.
-    QTest::newRow("values") << QStringLiteral("BEFORE DELETE ON CustomFieldValues") << 8LL << 3LL << 2LL;
-    QTest::newRow("animals") << QStringLiteral("BEFORE UPDATE ON Animals") << 1LL << 3LL << 2LL;
-    QTest::newRow("fields") << QStringLiteral("BEFORE DELETE ON CustomFields") << 1LL << 0LL << 2LL;
-    QTest::newRow("breed") << QStringLiteral("BEFORE DELETE ON Breeds") << 1LL << 0LL << 0LL;
+    QTest::addColumn<QString>("event");
+    // Each row makes one step of the deletion fail: the whole deletion is undone.
+    QTest::newRow("values") << QStringLiteral("BEFORE DELETE ON CustomFieldValues");
+    QTest::newRow("animals") << QStringLiteral("BEFORE UPDATE ON Animals");
+    QTest::newRow("fields") << QStringLiteral("BEFORE DELETE ON CustomFields");
+    QTest::newRow("breed") << QStringLiteral("BEFORE DELETE ON Breeds");
 }
 
-void TestBreeds::failedStepStopsTheCascade()
+void TestBreeds::failedStepChangesNothing()
 {
-    QFETCH(QString, trigger);
-    QFETCH(qint64, valuesLeft);
-    QFETCH(qint64, animalsStillOfBreed);
-    QFETCH(qint64, fieldsLeft);
-
-    const Fixture f = addFixture();
-    _env->exec(QStringLiteral("CREATE TRIGGER injected_failure ") + trigger
-               + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    QFETCH(QString, event);
+    addFixture();
+    injectFailure(*_env, event);
     showPage();
+    const QByteArray before = databaseFileBytes(*_env);
+    OperationWatch deleting(_page, QStringLiteral("deleteBreed"));
+    QVERIFY(deleting.isValid());
     pressDelete(QStringLiteral("Angus"));
     QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Delete")));
-    QTRY_COMPARE(_messages->texts(), QStringList{QStringLiteral("Error deleting breed: injected")});
-
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomFieldValues")), valuesLeft);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Animals WHERE breedId = ?"), {f.breedA}), animalsStillOfBreed);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomFields WHERE breedId = ?"), {f.breedA}), fieldsLeft);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Breeds WHERE id = ?"), {f.breedA}), 1);
+    QTRY_COMPARE(deleting.runs(), 1);
+    QCOMPARE(_messages->texts(), QStringList{QStringLiteral("Error deleting breed: injected")});
+    QCOMPARE(databaseFileBytes(*_env), before);
     QVERIFY(rowOf(QStringLiteral("Angus")));
 }
 

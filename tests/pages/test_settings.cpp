@@ -1,5 +1,8 @@
 #include "database/database_helper.h"
 #include "pages/settings.h"
+#include "support/await_task.h"
+#include "support/injected_failure.h"
+#include "support/operation_watch.h"
 #include "support/test_environment.h"
 #include "support/worker_hold.h"
 #include "toolkit/brief_message.h"
@@ -19,6 +22,7 @@
 #include <memory>
 
 using namespace kinlark;
+using kinlark::testing::OperationWatch;
 using kinlark::testing::TestEnvironment;
 
 namespace {
@@ -51,7 +55,7 @@ private slots:
     void showsProgressWithoutTitleUntilLoaded();
     void loadsTheFirstStoredRow();
     void firstSaveInsertsAndLaterSavesUpdateTheSameRow();
-    void secondPressDuringFirstInsertUpdatesThatRow();
+    void secondPressWhileSavingIsIgnored();
     void storesTextsAsTyped_data();
     void storesTextsAsTyped();
     void emptyBreederNameWritesNothing();
@@ -59,6 +63,8 @@ private slots:
     void addressKeepsItsLineBreaks();
     void addressGrowsUpToFiveLines();
     void loadFailureIsSilent();
+    void saveAfterFailedLoadWritesTheStoredRow();
+    void saveFailureKeepsTheForm_data();
     void saveFailureKeepsTheForm();
     void closingWhileSavingShowsNothing();
 
@@ -102,8 +108,9 @@ SettingsPage *TestSettings::openPage()
 {
     closePage();
     _page = new SettingsPage;
+    OperationWatch loading(_page, QStringLiteral("loadSettings"));
     _root->setHome(_page);
-    [&] { QTRY_VERIFY(!_page->isLoading()); }();
+    [&] { QTRY_COMPARE(loading.runs(), 1); }();
     return _page;
 }
 
@@ -151,8 +158,8 @@ void TestSettings::showsProgressWithoutTitleUntilLoaded()
 {
     kinlark::testing::WorkerHold hold(_env->database());
     _page = new SettingsPage;
+    OperationWatch loading(_page, QStringLiteral("loadSettings"));
     _root->setHome(_page);
-    QCoreApplication::processEvents();
     QVERIFY(_page->isLoading());
     auto *indicator = _page->findChild<QProgressBar *>(QStringLiteral("loadingIndicator"));
     QVERIFY(indicator);
@@ -163,7 +170,8 @@ void TestSettings::showsProgressWithoutTitleUntilLoaded()
 
     QVERIFY(_page->isLoading());
     hold.release();
-    QTRY_VERIFY(!_page->isLoading());
+    QTRY_COMPARE(loading.runs(), 1);
+    QVERIFY(!_page->isLoading());
     QVERIFY(!indicator->isVisible());
     QCOMPARE(_page->title(), QStringLiteral("Breeder Settings"));
     QVERIFY(_page->findChild<QWidget *>(QStringLiteral("pageTitleBar"))->isVisible());
@@ -226,18 +234,23 @@ void TestSettings::firstSaveInsertsAndLaterSavesUpdateTheSameRow()
     QCOMPARE(rows.at(0).second.breederName, QVariant(QStringLiteral("Elm Farm")));
 }
 
-void TestSettings::secondPressDuringFirstInsertUpdatesThatRow()
+// A press while the save is under way is ignored, as for every operation of a screen.
+void TestSettings::secondPressWhileSavingIsIgnored()
 {
     openPage();
-    lineInput("breederNameInput")->setText(QStringLiteral("Oak Farm"));
-    save();
-    lineInput("breederNameInput")->setText(QStringLiteral("Elm Farm"));
-    save();
-
-    QTRY_COMPARE(_messages->count(), 2);
+    OperationWatch saving(_page, QStringLiteral("saveSettings"));
+    {
+        kinlark::testing::WorkerHold hold(_env->database());
+        lineInput("breederNameInput")->setText(QStringLiteral("Oak Farm"));
+        save();
+        lineInput("breederNameInput")->setText(QStringLiteral("Elm Farm"));
+        save();
+    }
+    QTRY_COMPARE(saving.runs(), 1);
+    QCOMPARE(_messages->count(), 1);
     const auto rows = storedRows();
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.at(0).second.breederName, QVariant(QStringLiteral("Elm Farm")));
+    QCOMPARE(rows.at(0).second.breederName, QVariant(QStringLiteral("Oak Farm")));
 }
 
 void TestSettings::storesTextsAsTyped_data()
@@ -381,20 +394,58 @@ void TestSettings::loadFailureIsSilent()
              QStringLiteral("Error saving settings: no such table: BreederSettings"));
 }
 
+// The row cannot be read (a blob for a name), so the form opens empty; a save still writes that
+// row instead of adding a second one that nothing would ever read.
+void TestSettings::saveAfterFailedLoadWritesTheStoredRow()
+{
+    _env->exec(QStringLiteral("INSERT INTO BreederSettings (breederName, phone) VALUES (X'00', '555')"));
+    openPage();
+    QCOMPARE(lineInput("breederNameInput")->text(), QString());
+    QVERIFY(!_page->settingsId());
+    QCOMPARE(_messages->count(), 0);
+
+    lineInput("breederNameInput")->setText(QStringLiteral("Oak Farm"));
+    lineInput("emailInput")->setText(QStringLiteral("oak@example.com"));
+    save();
+    QTRY_COMPARE(_messages->count(), 1);
+    QCOMPARE(_messages->at(0).at(0).toString(), QStringLiteral("Settings saved successfully"));
+    const auto rows = storedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).first, Id(1));
+    QCOMPARE(rows.at(0).second.breederName, QVariant(QStringLiteral("Oak Farm")));
+    QCOMPARE(rows.at(0).second.email, QVariant(QStringLiteral("oak@example.com")));
+    QCOMPARE(rows.at(0).second.phone, QVariant());
+    QCOMPARE(_page->settingsId(), OptionalId(1));
+
+    openPage();
+    QCOMPARE(lineInput("breederNameInput")->text(), QStringLiteral("Oak Farm"));
+}
+
+void TestSettings::saveFailureKeepsTheForm_data()
+{
+    QTest::addColumn<bool>("rowStored");
+    QTest::newRow("update") << true;
+    QTest::newRow("insert") << false;
+}
+
 void TestSettings::saveFailureKeepsTheForm()
 {
-    _env->exec(QStringLiteral("INSERT INTO BreederSettings (breederName) VALUES ('Oak Farm')"));
-    _env->exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON BreederSettings "
-                              "BEGIN SELECT RAISE(FAIL, 'settings are locked'); END"));
+    QFETCH(bool, rowStored);
+    if (rowStored)
+        _env->exec(QStringLiteral("INSERT INTO BreederSettings (breederName) VALUES ('Oak Farm')"));
+    _env->exec(QStringLiteral("CREATE TRIGGER locked BEFORE %1 ON BreederSettings "
+                              "BEGIN SELECT RAISE(FAIL, 'settings are locked'); END")
+                   .arg(rowStored ? QStringLiteral("UPDATE") : QStringLiteral("INSERT")));
     openPage();
+    const QByteArray before = kinlark::testing::databaseFileBytes(*_env);
     lineInput("breederNameInput")->setText(QStringLiteral("Elm Farm"));
     save();
     QTRY_COMPARE(_messages->count(), 1);
     QCOMPARE(_messages->at(0).at(0).toString(), QStringLiteral("Error saving settings: settings are locked"));
     QCOMPARE(_messages->at(0).at(1).toInt(), 4000);
     QCOMPARE(lineInput("breederNameInput")->text(), QStringLiteral("Elm Farm"));
-    QCOMPARE(_page->settingsId(), OptionalId(1));
-    QCOMPARE(storedRows().at(0).second.breederName, QVariant(QStringLiteral("Oak Farm")));
+    QCOMPARE(_page->settingsId(), rowStored ? OptionalId(1) : std::nullopt);
+    QCOMPARE(kinlark::testing::databaseFileBytes(*_env), before);
 }
 
 void TestSettings::closingWhileSavingShowsNothing()
@@ -408,8 +459,9 @@ void TestSettings::closingWhileSavingShowsNothing()
     }
     // The worker runs requests in order: once this query has its answer, the insert is done.
     QCOMPARE(storedRows().size(), 1);
-    for (int round = 0; round < 10; ++round)
-        QCoreApplication::processEvents();
+    // Answers reach the UI thread in the order they were given, so once the answer to a later request
+    // has arrived, the closed page's save has had its answer too.
+    kinlark::testing::awaitTask(DatabaseHelper::instance().queryAllRecords(QStringLiteral("BreederSettings")));
     QCOMPARE(_messages->count(), 0);
 }
 

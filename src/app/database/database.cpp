@@ -53,56 +53,32 @@ QFuture<int> Database::execute(QString statement, Values arguments)
 
 QFuture<Rows> Database::query(QString table, QueryOptions options)
 {
-    QString statement = QStringLiteral("SELECT * FROM ") + sql::quoted(table);
-    if (!options.where.isEmpty())
-        statement += QStringLiteral(" WHERE ") + options.where;
-    if (!options.orderBy.isEmpty())
-        statement += QStringLiteral(" ORDER BY ") + options.orderBy;
-    if (options.limit)
-        statement += QStringLiteral(" LIMIT ") + QString::number(*options.limit);
-    return rawQuery(std::move(statement), std::move(options.whereArgs));
+    return run([table = std::move(table), options = std::move(options)](SQLite::Database &connection) {
+        return sql::select(connection, table, options);
+    });
 }
 
 QFuture<std::int64_t> Database::insert(QString table, Row values, ConflictAlgorithm conflict)
 {
-    QStringList columns;
-    Values arguments;
-    for (const auto &[name, value] : values.columns()) {
-        columns.append(sql::quoted(name));
-        arguments.push_back(value);
-    }
-    const QString verb = conflict == ConflictAlgorithm::Replace ? QStringLiteral("INSERT OR REPLACE INTO ")
-                                                                 : QStringLiteral("INSERT INTO ");
-    QString statement = verb + sql::quoted(table) + QStringLiteral(" (") + columns.join(QLatin1Char(','))
-        + QStringLiteral(") VALUES (") + sql::placeholders(columns.size()) + QLatin1Char(')');
-    return run([statement = std::move(statement), arguments = std::move(arguments)](SQLite::Database &connection) {
-        sql::execute(connection, statement, arguments);
-        return std::int64_t(connection.getLastInsertRowid());
+    return run([table = std::move(table), values = std::move(values), conflict](SQLite::Database &connection) {
+        return sql::insert(connection, table, values, conflict);
     });
 }
 
 QFuture<int> Database::update(QString table, Row values, QString where, Values whereArgs)
 {
-    QStringList assignments;
-    Values arguments;
-    for (const auto &[name, value] : values.columns()) {
-        assignments.append(sql::quoted(name) + QStringLiteral(" = ?"));
-        arguments.push_back(value);
-    }
-    QString statement = QStringLiteral("UPDATE ") + sql::quoted(table) + QStringLiteral(" SET ")
-        + assignments.join(QStringLiteral(", "));
-    if (!where.isEmpty())
-        statement += QStringLiteral(" WHERE ") + where;
-    arguments.insert(arguments.end(), whereArgs.begin(), whereArgs.end());
-    return execute(std::move(statement), std::move(arguments));
+    return run([table = std::move(table), values = std::move(values), where = std::move(where),
+                whereArgs = std::move(whereArgs)](SQLite::Database &connection) {
+        return sql::update(connection, table, values, where, whereArgs);
+    });
 }
 
 QFuture<int> Database::remove(QString table, QString where, Values whereArgs)
 {
-    QString statement = QStringLiteral("DELETE FROM ") + sql::quoted(table);
-    if (!where.isEmpty())
-        statement += QStringLiteral(" WHERE ") + where;
-    return execute(std::move(statement), std::move(whereArgs));
+    return run([table = std::move(table), where = std::move(where),
+                whereArgs = std::move(whereArgs)](SQLite::Database &connection) {
+        return sql::remove(connection, table, where, whereArgs);
+    });
 }
 
 } // namespace kinlark

@@ -2,6 +2,7 @@
 
 #include "database/database_damage.h"
 #include "database/database_error.h"
+#include "database/sql.h"
 #include "database/sql_executor.h"
 #include "database/value.h"
 
@@ -34,16 +35,6 @@ public:
 private:
     SQLite::Database &_connection;
     bool _finished = false;
-};
-
-enum class ConflictAlgorithm { None, Replace };
-
-struct QueryOptions
-{
-    QString where;        // condition with "?" placeholders, empty for none
-    Values whereArgs;     // bound to the placeholders in order
-    QString orderBy;      // e.g. "displayOrder ASC", empty for none
-    std::optional<int> limit;
 };
 
 // One open SQLite connection. Every statement is carried out by the connection's executor (the

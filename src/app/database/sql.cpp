@@ -2,6 +2,8 @@
 
 #include "database/database_error.h"
 
+#include <QStringList>
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
@@ -95,6 +97,59 @@ int execute(SQLite::Database &connection, const QString &statementText, const Va
         }
         return connection.getChanges();
     });
+}
+
+Rows select(SQLite::Database &connection, const QString &table, const QueryOptions &options)
+{
+    QString statement = QStringLiteral("SELECT * FROM ") + quoted(table);
+    if (!options.where.isEmpty())
+        statement += QStringLiteral(" WHERE ") + options.where;
+    if (!options.orderBy.isEmpty())
+        statement += QStringLiteral(" ORDER BY ") + options.orderBy;
+    if (options.limit)
+        statement += QStringLiteral(" LIMIT ") + QString::number(*options.limit);
+    return query(connection, statement, options.whereArgs);
+}
+
+std::int64_t insert(SQLite::Database &connection, const QString &table, const Row &values, ConflictAlgorithm conflict)
+{
+    QStringList columns;
+    Values arguments;
+    for (const auto &[name, value] : values.columns()) {
+        columns.append(quoted(name));
+        arguments.push_back(value);
+    }
+    const QString verb = conflict == ConflictAlgorithm::Replace ? QStringLiteral("INSERT OR REPLACE INTO ")
+                                                                 : QStringLiteral("INSERT INTO ");
+    const QString statement = verb + quoted(table) + QStringLiteral(" (") + columns.join(QLatin1Char(','))
+        + QStringLiteral(") VALUES (") + placeholders(columns.size()) + QLatin1Char(')');
+    execute(connection, statement, arguments);
+    return std::int64_t(connection.getLastInsertRowid());
+}
+
+int update(SQLite::Database &connection, const QString &table, const Row &values, const QString &where,
+           const Values &whereArgs)
+{
+    QStringList assignments;
+    Values arguments;
+    for (const auto &[name, value] : values.columns()) {
+        assignments.append(quoted(name) + QStringLiteral(" = ?"));
+        arguments.push_back(value);
+    }
+    QString statement =
+        QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "));
+    if (!where.isEmpty())
+        statement += QStringLiteral(" WHERE ") + where;
+    arguments.insert(arguments.end(), whereArgs.begin(), whereArgs.end());
+    return execute(connection, statement, arguments);
+}
+
+int remove(SQLite::Database &connection, const QString &table, const QString &where, const Values &whereArgs)
+{
+    QString statement = QStringLiteral("DELETE FROM ") + quoted(table);
+    if (!where.isEmpty())
+        statement += QStringLiteral(" WHERE ") + where;
+    return execute(connection, statement, whereArgs);
 }
 
 QString quoted(const QString &identifier)

@@ -2,14 +2,15 @@
 
 #include "pages/animal_details.h"
 #include "pages/animal_list_model.h"
-#include "pages/animal_register.h"
 #include "pages/animal_row_delegate.h"
 #include "pages/sort_menu.h"
 #include "pages/thumbnail_cache.h"
+#include "toolkit/brief_message.h"
 #include "toolkit/floating_action_button.h"
 #include "toolkit/icons.h"
 #include "toolkit/labeled_input.h"
 #include "toolkit/navigator.h"
+#include "toolkit/screen_operation.h"
 #include "toolkit/theme.h"
 
 #include <QLabel>
@@ -23,11 +24,13 @@
 namespace kinlark {
 
 Animals::Animals(QWidget *parent)
-    : Page(parent), _model(new AnimalListModel(this)), _searchInput(new QLineEdit), _sortMenu(new SortMenu(this)),
+    : Page(parent), _fetching(new ScreenOperation(this, QString(), [this] { return _fetchAnimals(); })),
+      _model(new AnimalListModel(this)), _searchInput(new QLineEdit), _sortMenu(new SortMenu(this)),
       _content(new QStackedWidget), _list(new QListView), _emptyText(new QLabel)
 {
     setObjectName(QStringLiteral("animals"));
     setTitle(QStringLiteral("Animals"));
+    _fetching->setObjectName(QStringLiteral("fetchAnimals"));
 
     QToolButton *sortButton = addTitleAction(materialIcon(QStringLiteral("sort")), QStringLiteral("Sort By"));
     sortButton->setObjectName(QStringLiteral("sortButton"));
@@ -92,7 +95,7 @@ Animals::Animals(QWidget *parent)
     bodyLayout()->addWidget(listArea, 1);
     _refreshEmptyState();
 
-    _fetchAnimals();
+    _fetching->startSoon();
 }
 
 Animals::~Animals() = default;
@@ -101,16 +104,29 @@ QCoro::Task<> Animals::_fetchAnimals()
 {
     QPointer self(this);
     try {
-        auto loading = loadAllAnimals();
-        std::vector<Animal> animals = co_await loading;
+        auto loading = _store.loadAnimals();
+        RegisterLoad load = co_await loading;
         if (!self)
             co_return;
         // The model filters and sorts the new records as the screen shows them.
-        _model->setAnimals(std::move(animals));
+        _model->setAnimals(std::move(load.animals));
         _refreshEmptyState();
+        _reportUnreadable(load);
     } catch (...) {
-        // A failed load, or a row that is not an animal, leaves the list as it was; nothing is shown.
+        // A failed query leaves the list as it was; nothing is shown.
     }
+}
+
+// Rows that other programs wrote and that are no animal are left out of the list; one message
+// says how many and why, so that the register does not look complete when it is not.
+void Animals::_reportUnreadable(const RegisterLoad &load)
+{
+    if (load.unreadableCount == 0)
+        return;
+    const QString count = load.unreadableCount == 1
+        ? QStringLiteral("1 animal could not be read: ")
+        : QStringLiteral("%1 animals could not be read: ").arg(load.unreadableCount);
+    showBriefMessage(this, count + load.unreadableReasons.join(QStringLiteral("; ")));
 }
 
 void Animals::_filterAnimals()
@@ -160,7 +176,7 @@ QCoro::Task<> Animals::_openDetails(std::optional<Animal> animal)
     if (!self)
         co_return;
     _formOpen = false;
-    _fetchAnimals();
+    _fetching->rerun();
 }
 
 } // namespace kinlark

@@ -1,15 +1,13 @@
 #include "pages/breed_details.h"
 
-#include "database/database_error.h"
-#include "database/database_helper.h"
 #include "pages/busy_indicator.h"
 #include "pages/form_widgets.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/icons.h"
 #include "toolkit/labeled_input.h"
+#include "toolkit/screen_operation.h"
 #include "toolkit/theme.h"
 
-#include <QCoroFuture>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,9 +18,26 @@
 
 namespace kinlark {
 
-BreedDetails::BreedDetails(std::optional<Breed> breed, QWidget *parent) : Page(parent)
+BreedDetails::BreedDetails(std::optional<Breed> breed, QWidget *parent)
+    : Page(parent),
+      _savingBreed(new ScreenOperation(this, QStringLiteral("Error saving breed: "), [this] { return _saveBreed(); })),
+      _loadingFields(new ScreenOperation(this, QStringLiteral("Error loading custom fields: "),
+                                         [this] { return _loadCustomFields(); })),
+      _savingField(new ScreenOperation(this, QStringLiteral("Error saving field: "),
+                                       [this] { return _saveCustomField(_fieldDialog, _fieldBeingSaved); })),
+      _deletingField(new ScreenOperation(this, QStringLiteral("Error deleting field: "),
+                                         [this] { return _deleteCustomField(_fieldToDelete); }))
 {
     setObjectName(QStringLiteral("breedDetails"));
+    _savingBreed->setObjectName(QStringLiteral("saveBreed"));
+    _loadingFields->setObjectName(QStringLiteral("loadCustomFields"));
+    _savingField->setObjectName(QStringLiteral("saveCustomField"));
+    _deletingField->setObjectName(QStringLiteral("deleteCustomField"));
+    // Whether the load succeeded or failed, the spinner gives way to the fields loaded.
+    connect(_loadingFields, &ScreenOperation::finished, this, [this] {
+        _isLoadingFields = false;
+        _showFieldsState();
+    });
     setBackButtonVisible(true);
 
     auto *content = new QWidget;
@@ -48,10 +63,8 @@ BreedDetails::BreedDetails(std::optional<Breed> breed, QWidget *parent) : Page(p
     _isLoadingFields = _breedId.has_value();
     _showMode();
     _showFieldsState();
-    // Started from the event loop, once the opener has placed the form in its window, so that an
-    // early answer (or error message) finds the form where it will be shown.
     if (_breedId)
-        QMetaObject::invokeMethod(this, [this] { _loadCustomFields(); }, Qt::QueuedConnection);
+        _loadingFields->startSoon();
 }
 
 QWidget *BreedDetails::_buildBreedSection()
@@ -78,7 +91,7 @@ QWidget *BreedDetails::_buildBreedSection()
     auto *saveButton = new QPushButton(QStringLiteral("Save Breed"), section);
     saveButton->setObjectName(QStringLiteral("saveBreedButton"));
     styleFilledButton(saveButton);
-    connect(saveButton, &QPushButton::clicked, this, [this] { _saveBreed(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { _savingBreed->start(); });
     connect(_nameInput, &QLineEdit::returnPressed, saveButton, &QPushButton::click);
 
     layout->addWidget(formHeading(QStringLiteral("Breed Information")));
@@ -145,43 +158,25 @@ bool BreedDetails::_validate()
 QCoro::Task<> BreedDetails::_saveBreed()
 {
     QPointer self(this);
-    if (!_validate() || _savingBreed)
+    if (!_validate())
         co_return;
-    _savingBreed = true;
     Breed breed;
     breed.id = _breedId;
     breed.name = _nameInput->text().trimmed();
     const QString description = _descriptionInput->toPlainText().trimmed();
     if (!description.isEmpty())
         breed.description = description;
-    try {
-        if (!_breedId) {
-            auto inserting = DatabaseHelper::instance().insertRecord(breed);
-            const Id newId = co_await inserting;
-            if (!self)
-                co_return;
-            _breedId = newId;
-            _showMode();
-            _showFieldsState();
-        } else {
-            auto updating = DatabaseHelper::instance().updateRecord(breed);
-            co_await updating;
-            if (!self)
-                co_return;
-        }
-        _savingBreed = false;
-        showBriefMessage(this, QStringLiteral("Breed saved successfully"));
-    } catch (const std::exception &error) {
-        if (self) {
-            _savingBreed = false;
-            showBriefMessage(this, QStringLiteral("Error saving breed: ") + errorText(error));
-        }
-    } catch (...) {
-        if (self) {
-            _savingBreed = false;
-            showBriefMessage(this, QStringLiteral("Error saving breed: ") + errorText(std::current_exception()));
-        }
+    const bool isNew = !_breedId;
+    auto saving = _store.saveBreed(std::move(breed));
+    const Id id = co_await saving;
+    if (!self)
+        co_return;
+    if (isNew) {
+        _breedId = id;
+        _showMode();
+        _showFieldsState();
     }
+    showBriefMessage(this, QStringLiteral("Breed saved successfully"));
 }
 
 } // namespace kinlark

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/breed_store.h"
 #include "database/models/breed.h"
 #include "database/models/custom_field.h"
 #include "toolkit/page.h"
@@ -19,9 +20,12 @@ namespace kinlark {
 
 class CustomFieldDialog;
 class LabeledInput;
+class ScreenOperation;
 
 // The form of one breed: its name and description, and once it is stored, the definitions of its
 // custom fields. Saving keeps the form open; the user leaves it with the back control.
+// Its operations "saveBreed", "loadCustomFields", "saveCustomField" and "deleteCustomField" report
+// their ends through finished().
 class BreedDetails : public Page
 {
     Q_OBJECT
@@ -45,6 +49,8 @@ private:
     QCoro::Task<> _showCustomFieldDialog(std::optional<CustomField> field = std::nullopt);
     QCoro::Task<> _saveCustomField(QPointer<CustomFieldDialog> dialog, std::optional<CustomField> field);
     QCoro::Task<> _deleteCustomField(CustomField field);
+    void _askToSaveCustomField(CustomFieldDialog *dialog, const std::optional<CustomField> &field);
+    void _askToDeleteCustomField(const CustomField &field);
 
     void _showMode();
     void _showFieldsState();
@@ -53,9 +59,17 @@ private:
     OptionalId _breedId;
     std::vector<CustomField> _customFields;
     bool _isLoadingFields = false;
-    // A press of "Save" while the same save is still under way is ignored: it would store a second row.
-    bool _savingBreed = false;
-    bool _savingField = false;
+
+    BreedStore _store;
+    // A press while the same operation is under way is ignored: a second save would store a second row.
+    ScreenOperation *_savingBreed;
+    ScreenOperation *_loadingFields;
+    ScreenOperation *_savingField;
+    ScreenOperation *_deletingField;
+    // What the field operations work on, set when they start.
+    QPointer<CustomFieldDialog> _fieldDialog;
+    std::optional<CustomField> _fieldBeingSaved;
+    CustomField _fieldToDelete;
 
     QLineEdit *_nameInput = nullptr;
     LabeledInput *_nameField = nullptr;

@@ -1,7 +1,5 @@
 #include "pages/breeds.h"
 
-#include "database/database_error.h"
-#include "database/database_helper.h"
 #include "pages/breed_details.h"
 #include "pages/busy_indicator.h"
 #include "pages/record_row.h"
@@ -10,9 +8,9 @@
 #include "toolkit/floating_action_button.h"
 #include "toolkit/icons.h"
 #include "toolkit/navigator.h"
+#include "toolkit/screen_operation.h"
 #include "toolkit/theme.h"
 
-#include <QCoroFuture>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -34,51 +32,23 @@ QString deletionQuestion(const Breed &breed)
         + QStringLiteral("\u2022 Delete all custom field definitions for this breed");
 }
 
-// Removes a breed and what depends on it. The schema's foreign keys are not enforced, so every
-// step is a statement of its own, each issued after the previous one has finished; a failure stops
-// the sequence and leaves the steps already done in place. Takes nothing from the screen, so it
-// runs to its end even when the screen is closed meanwhile.
-QCoro::Task<> deleteBreedAndDependants(Id breedId)
-{
-    auto connecting = DatabaseHelper::instance().db();
-    std::shared_ptr<Database> database = co_await connecting;
-
-    auto findingAnimals = database->query(QStringLiteral("Animals"),
-                                          QueryOptions{QStringLiteral("breedId = ?"), {breedId}, {}, {}});
-    const Rows animals = co_await findingAnimals;
-    Values animalIds;
-    for (const Row &animal : animals)
-        animalIds.push_back(field::requiredInteger(animal, u"id"));
-
-    if (!animalIds.empty()) {
-        QStringList placeholders;
-        for (std::size_t i = 0; i < animalIds.size(); ++i)
-            placeholders.append(QStringLiteral("?"));
-        auto deletingValues = database->remove(QStringLiteral("CustomFieldValues"),
-                                               QStringLiteral("animalId IN (") + placeholders.join(QLatin1Char(','))
-                                                   + QLatin1Char(')'),
-                                               animalIds);
-        co_await deletingValues;
-    }
-
-    auto resettingAnimals = database->update(QStringLiteral("Animals"), Row{{QStringLiteral("breedId"), Value()}},
-                                             QStringLiteral("breedId = ?"), {breedId});
-    co_await resettingAnimals;
-
-    auto deletingFields = database->remove(QStringLiteral("CustomFields"), QStringLiteral("breedId = ?"), {breedId});
-    co_await deletingFields;
-
-    auto deletingBreed = DatabaseHelper::instance().deleteRecord(QStringLiteral("Breeds"), breedId);
-    co_await deletingBreed;
-}
-
 } // namespace
 
 BreedsPage::BreedsPage(QWidget *parent)
     : Page(parent), _views(new QStackedWidget(this)), _spinner(new BusyIndicator(this)),
       _emptyText(new QLabel(QStringLiteral("No breeds found.\nTap + to add a breed."), this)), _list(new QWidget),
-      _rows(new QVBoxLayout(_list))
+      _rows(new QVBoxLayout(_list)),
+      _fetching(new ScreenOperation(this, QStringLiteral("Error loading breeds: "), [this] { return _fetchBreeds(); })),
+      _deleting(new ScreenOperation(this, QStringLiteral("Error deleting breed: "),
+                                    [this] { return _deleteBreed(_breedToDelete); }))
 {
+    _fetching->setObjectName(QStringLiteral("fetchBreeds"));
+    _deleting->setObjectName(QStringLiteral("deleteBreed"));
+    // Whether the load succeeded or failed, the spinner gives way to what is loaded.
+    connect(_fetching, &ScreenOperation::finished, this, [this] {
+        _isLoading = false;
+        _showState();
+    });
     setTitle(QStringLiteral("Breeds"));
     setBackButtonVisible(false);
 
@@ -107,9 +77,7 @@ BreedsPage::BreedsPage(QWidget *parent)
     connect(addButton, &QToolButton::clicked, this, [this] { _openBreedDetails(std::nullopt); });
 
     _showState();
-    // Started from the event loop, once the home screen has placed the list in its window, so that an
-    // early answer (or error message) finds the list where it will be shown.
-    QMetaObject::invokeMethod(this, [this] { _fetchBreeds(); }, Qt::QueuedConnection);
+    _fetching->startSoon();
 }
 
 QCoro::Task<> BreedsPage::_fetchBreeds()
@@ -117,47 +85,36 @@ QCoro::Task<> BreedsPage::_fetchBreeds()
     QPointer self(this);
     _isLoading = true;
     _showState();
-    try {
-        auto loading = DatabaseHelper::instance().queryAllRecords(QStringLiteral("Breeds"));
-        const Rows rows = co_await loading;
-        if (!self)
-            co_return;
-        _breeds = breedsSortedByName(rows);
-        _rebuildRows();
-    } catch (const std::exception &error) {
-        if (self)
-            showBriefMessage(this, QStringLiteral("Error loading breeds: ") + errorText(error));
-    } catch (...) {
-        if (self)
-            showBriefMessage(this, QStringLiteral("Error loading breeds: ") + errorText(std::current_exception()));
-    }
+    auto loading = _store.breeds();
+    std::vector<Breed> breeds = co_await loading;
     if (!self)
         co_return;
-    _isLoading = false;
-    _showState();
+    _breeds = std::move(breeds);
+    _rebuildRows();
+}
+
+void BreedsPage::_askToDelete(const Breed &breed)
+{
+    if (_deleting->isRunning())
+        return;
+    _breedToDelete = breed;
+    _deleting->start();
 }
 
 QCoro::Task<> BreedsPage::_deleteBreed(Breed breed)
 {
     QPointer self(this);
-    try {
-        auto confirming = showConfirmDialog(this, QStringLiteral("Delete Breed"), deletionQuestion(breed));
-        const bool confirmed = co_await confirming;
-        if (!self || !confirmed || !breed.id)
-            co_return;
-        auto deleting = deleteBreedAndDependants(*breed.id);
-        co_await deleting;
-        if (!self)
-            co_return;
-        _fetchBreeds();
-        showBriefMessage(this, QStringLiteral("Breed deleted successfully"));
-    } catch (const std::exception &error) {
-        if (self)
-            showBriefMessage(this, QStringLiteral("Error deleting breed: ") + errorText(error));
-    } catch (...) {
-        if (self)
-            showBriefMessage(this, QStringLiteral("Error deleting breed: ") + errorText(std::current_exception()));
-    }
+    auto confirming = showConfirmDialog(this, QStringLiteral("Delete Breed"), deletionQuestion(breed));
+    const bool confirmed = co_await confirming;
+    if (!self || !confirmed || !breed.id)
+        co_return;
+    // One job: once started it runs to its end, also when the list is closed meanwhile.
+    auto deleting = _store.deleteBreed(*breed.id);
+    co_await deleting;
+    if (!self)
+        co_return;
+    _fetching->rerun();
+    showBriefMessage(this, QStringLiteral("Breed deleted successfully"));
 }
 
 QCoro::Task<> BreedsPage::_openBreedDetails(std::optional<Breed> breed)
@@ -171,7 +128,7 @@ QCoro::Task<> BreedsPage::_openBreedDetails(std::optional<Breed> breed)
         co_await closing; // whatever the form returns, the list is loaded again
         if (!self)
             co_return;
-        _fetchBreeds();
+        _fetching->rerun();
     } catch (...) {
         // Opening a screen has no failure of its own worth reporting.
     }
@@ -200,7 +157,7 @@ void BreedsPage::_rebuildRows()
         auto *row = new RecordRow(breed.name, subtitle, RecordRow::Look::Row, _list);
         QToolButton *deleteButton = row->addTrailingButton(binIcon, QStringLiteral("Delete Breed"));
         connect(row, &RecordRow::clicked, this, [this, breed] { _openBreedDetails(breed); });
-        connect(deleteButton, &QToolButton::clicked, this, [this, breed] { _deleteBreed(breed); });
+        connect(deleteButton, &QToolButton::clicked, this, [this, breed] { _askToDelete(breed); });
         _rows->insertWidget(_rows->count() - 1, row);
     }
 }

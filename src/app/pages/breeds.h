@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/breed_store.h"
 #include "database/models/breed.h"
 #include "toolkit/page.h"
 
@@ -14,7 +15,10 @@ class QVBoxLayout;
 
 namespace kinlark {
 
+class ScreenOperation;
+
 // The list of breeds: opens the breed form and deletes a breed with everything that hangs on it.
+// Its operations "fetchBreeds" and "deleteBreed" report their ends through finished().
 class BreedsPage : public Page
 {
     Q_OBJECT
@@ -28,6 +32,7 @@ public:
 private:
     QCoro::Task<> _fetchBreeds();
     QCoro::Task<> _deleteBreed(Breed breed);
+    void _askToDelete(const Breed &breed);
     QCoro::Task<> _openBreedDetails(std::optional<Breed> breed);
 
     void _showState();
@@ -41,6 +46,11 @@ private:
     QLabel *_emptyText;
     QWidget *_list;
     QVBoxLayout *_rows;
+
+    BreedStore _store;
+    ScreenOperation *_fetching;
+    ScreenOperation *_deleting;
+    Breed _breedToDelete;
 };
 
 } // namespace kinlark

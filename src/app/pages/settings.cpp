@@ -1,11 +1,10 @@
 #include "pages/settings.h"
 
-#include "database/database_error.h"
-#include "database/database_helper.h"
 #include "database/models/breeder_settings.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/growing_text_edit.h"
 #include "toolkit/labeled_input.h"
+#include "toolkit/screen_operation.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,9 +36,13 @@ QLineEdit *lineInput(const QString &objectName, Qt::InputMethodHints hints = Qt:
 
 } // namespace
 
-SettingsPage::SettingsPage(QWidget *parent) : Page(parent)
+SettingsPage::SettingsPage(QWidget *parent)
+    : Page(parent), _loading(new ScreenOperation(this, QString(), [this] { return _loadSettings(); })),
+      _saving(new ScreenOperation(this, QStringLiteral("Error saving settings: "), [this] { return _saveSettings(); }))
 {
     setObjectName(QStringLiteral("settingsPage"));
+    _loading->setObjectName(QStringLiteral("loadSettings"));
+    _saving->setObjectName(QStringLiteral("saveSettings"));
     setTitle(QStringLiteral("Breeder Settings"));
     setTitleBarVisible(false);
 
@@ -48,7 +51,7 @@ SettingsPage::SettingsPage(QWidget *parent) : Page(parent)
     _screens->addWidget(buildForm());
     bodyLayout()->addWidget(_screens);
 
-    _loadSettings();
+    _loading->startSoon();
 }
 
 QWidget *SettingsPage::buildLoadingIndicator()
@@ -89,7 +92,7 @@ QWidget *SettingsPage::buildForm()
     auto *saveButton = new QPushButton(QStringLiteral("Save Settings"));
     saveButton->setObjectName(QStringLiteral("saveButton"));
     saveButton->setProperty("filled", true);
-    connect(saveButton, &QPushButton::clicked, this, [this] { _saveSettings(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { _saving->start(); });
 
     _formKey = new QWidget;
     _formKey->setObjectName(QStringLiteral("settingsForm"));
@@ -153,17 +156,16 @@ QCoro::Task<> SettingsPage::_loadSettings()
 {
     QPointer self(this);
     try {
-        auto loading = DatabaseHelper::instance().queryAllRecords(QStringLiteral("BreederSettings"));
-        const Rows rows = co_await loading;
+        auto loading = _store.load();
+        const std::optional<BreederSettings> settings = co_await loading;
         if (!self)
             co_return;
-        if (!rows.empty()) {
-            const BreederSettings settings = BreederSettings::fromMap(rows.front());
-            _settingsId = settings.id;
-            fillInputs(settings);
+        if (settings) {
+            _settingsId = settings->id;
+            fillInputs(*settings);
         }
     } catch (...) {
-        // A failed load is not reported: the form opens empty and a save inserts a new row.
+        // A failed load is not reported: the form opens empty, and a save still writes the first row.
         if (!self)
             co_return;
     }
@@ -172,42 +174,15 @@ QCoro::Task<> SettingsPage::_loadSettings()
 
 QCoro::Task<> SettingsPage::_saveSettings()
 {
+    QPointer self(this);
     if (!_validate())
         co_return;
-    if (_inserting) {
-        _saveRequestedWhileInserting = true;
+    auto saving = _store.save(settingsFromInputs());
+    const Id id = co_await saving;
+    if (!self)
         co_return;
-    }
-    QPointer self(this);
-    const BreederSettings settings = settingsFromInputs();
-    const bool inserting = !_settingsId;
-    _inserting = inserting;
-    try {
-        if (inserting) {
-            auto insertion = DatabaseHelper::instance().insertRecord(settings);
-            const Id id = co_await insertion;
-            if (!self)
-                co_return;
-            _settingsId = id;
-        } else {
-            auto update = DatabaseHelper::instance().updateRecord(settings);
-            co_await update;
-            if (!self)
-                co_return;
-        }
-        showBriefMessage(this, QStringLiteral("Settings saved successfully"));
-    } catch (...) {
-        if (!self)
-            co_return;
-        showBriefMessage(this, QStringLiteral("Error saving settings: ") + errorText(std::current_exception()));
-    }
-    if (inserting) {
-        _inserting = false;
-        if (_saveRequestedWhileInserting) {
-            _saveRequestedWhileInserting = false;
-            _saveSettings();
-        }
-    }
+    _settingsId = id;
+    showBriefMessage(this, QStringLiteral("Settings saved successfully"));
 }
 
 } // namespace kinlark

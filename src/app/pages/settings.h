@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/models/base_model.h"
+#include "database/settings_store.h"
 #include "toolkit/page.h"
 
 #include <QCoroTask>
@@ -12,10 +13,11 @@ class QStackedWidget;
 namespace kinlark {
 
 class LabeledInput;
-struct BreederSettings;
+class ScreenOperation;
 
-// The breeder's name and contact details, which head every pedigree. Edits the first row of
-// BreederSettings; inserts one when none was loaded.
+// The breeder's name and contact details, which head every pedigree. Edits the first stored
+// settings row; the store inserts one when there is none. Its operations "loadSettings" and
+// "saveSettings" report their ends through finished().
 class SettingsPage : public Page
 {
     Q_OBJECT
@@ -48,9 +50,10 @@ private:
 
     OptionalId _settingsId;
     bool _isLoading = true;
-    // A first save inserts; a save pressed while that insert runs waits for it and then updates.
-    bool _inserting = false;
-    bool _saveRequestedWhileInserting = false;
+
+    SettingsStore _store;
+    ScreenOperation *_loading;
+    ScreenOperation *_saving;
 };
 
 } // namespace kinlark

@@ -43,6 +43,12 @@ void ScreenOperation::startSoon()
     QTimer::singleShot(0, this, [this] { start(); });
 }
 
+void ScreenOperation::rerun()
+{
+    if (!start())
+        _rerunRequested = true;
+}
+
 QCoro::Task<> ScreenOperation::run(QPointer<ScreenOperation> self)
 {
     std::exception_ptr failure;
@@ -58,6 +64,10 @@ QCoro::Task<> ScreenOperation::run(QPointer<ScreenOperation> self)
     if (failure && self->_screen)
         reportFailure(self->_screen, self->_failurePrefix, failure);
     emit self->finished();
+    if (self && self->_rerunRequested) {
+        self->_rerunRequested = false;
+        self->start();
+    }
 }
 
 } // namespace kinlark

@@ -39,6 +39,9 @@ public:
     // Starts from the event loop: used for a screen's loads, so that an answer ready at once still
     // finds the screen placed in its window.
     void startSoon();
+    // Runs the body now, or, when a run is under way, once more right after it ends: a reload asked
+    // for while a load runs must still show what was written meanwhile.
+    void rerun();
 
 signals:
     void finished();
@@ -50,6 +53,7 @@ private:
     QString _failurePrefix;
     Body _body;
     bool _running = false;
+    bool _rerunRequested = false;
 };
 
 } // namespace kinlark

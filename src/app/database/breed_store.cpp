@@ -1,0 +1,117 @@
+#include "database/breed_store.h"
+
+#include "database/database_helper.h"
+#include "database/sql.h"
+
+#include <QCoroFuture>
+
+namespace kinlark {
+
+namespace {
+
+const QString breedsTable = QStringLiteral("Breeds");
+const QString fieldsTable = QStringLiteral("CustomFields");
+const QString valuesTable = QStringLiteral("CustomFieldValues");
+const QString animalsTable = QStringLiteral("Animals");
+
+// Inserts a record without id, updates the row of one with id; the record's id either way.
+Id saveRecord(SQLite::Database &connection, const BaseModel &record)
+{
+    if (!record.recordId())
+        return sql::insert(connection, record.tableName(), record.toMap());
+    sql::update(connection, record.tableName(), record.toMap(), QStringLiteral("id = ?"), {*record.recordId()});
+    return *record.recordId();
+}
+
+// The schema's foreign keys are not enforced, so every dependant is removed or reset explicitly,
+// in this order.
+void deleteBreedWithDependants(SQLite::Database &connection, Id breedId)
+{
+    const Rows animals = sql::select(connection, animalsTable, QueryOptions{QStringLiteral("breedId = ?"), {breedId}, {}, {}});
+    Values animalIds;
+    for (const Row &animal : animals)
+        animalIds.push_back(field::requiredInteger(animal, u"id"));
+    if (!animalIds.empty()) {
+        sql::remove(connection, valuesTable,
+                    QStringLiteral("animalId IN (") + sql::placeholders(qsizetype(animalIds.size())) + QLatin1Char(')'),
+                    animalIds);
+    }
+    sql::update(connection, animalsTable, Row{{QStringLiteral("breedId"), Value()}}, QStringLiteral("breedId = ?"),
+                {breedId});
+    sql::remove(connection, fieldsTable, QStringLiteral("breedId = ?"), {breedId});
+    sql::remove(connection, breedsTable, QStringLiteral("id = ?"), {breedId});
+}
+
+void deleteFieldWithValues(SQLite::Database &connection, Id fieldId)
+{
+    sql::remove(connection, valuesTable, QStringLiteral("customFieldId = ?"), {fieldId});
+    sql::remove(connection, fieldsTable, QStringLiteral("id = ?"), {fieldId});
+}
+
+} // namespace
+
+BreedStore::BreedStore(DatabaseHelper &helper) : _helper(helper) {}
+
+BreedStore::BreedStore() : BreedStore(DatabaseHelper::instance()) {}
+
+QCoro::Task<std::vector<Breed>> BreedStore::breeds()
+{
+    auto loading = _helper.queryAllRecords(breedsTable);
+    const Rows rows = co_await loading;
+    co_return breedsSortedByName(rows);
+}
+
+QCoro::Task<Id> BreedStore::saveBreed(Breed breed)
+{
+    auto connecting = _helper.db();
+    auto database = co_await connecting;
+    auto saving = database->transaction(
+        [breed = std::move(breed)](SQLite::Database &connection) { return saveRecord(connection, breed); });
+    co_return co_await saving;
+}
+
+QCoro::Task<> BreedStore::deleteBreed(Id breedId)
+{
+    auto connecting = _helper.db();
+    auto database = co_await connecting;
+    auto deleting = database->transaction(
+        [breedId](SQLite::Database &connection) { deleteBreedWithDependants(connection, breedId); });
+    co_await deleting;
+}
+
+QCoro::Task<std::vector<CustomField>> BreedStore::fields(Id breedId)
+{
+    auto connecting = _helper.db();
+    auto database = co_await connecting;
+    auto loading = database->run([breedId](SQLite::Database &connection) {
+        const Rows rows = sql::select(connection, fieldsTable,
+                                      QueryOptions{QStringLiteral("breedId = ?"), {breedId},
+                                                   QStringLiteral("displayOrder ASC"), {}});
+        std::vector<CustomField> fields;
+        fields.reserve(rows.size());
+        for (const Row &row : rows)
+            fields.push_back(CustomField::fromMap(row));
+        return fields;
+    });
+    co_return co_await loading;
+}
+
+QCoro::Task<Id> BreedStore::saveField(CustomField field)
+{
+    auto connecting = _helper.db();
+    auto database = co_await connecting;
+    auto saving = database->transaction(
+        [field = std::move(field)](SQLite::Database &connection) { return saveRecord(connection, field); });
+    co_return co_await saving;
+}
+
+QCoro::Task<> BreedStore::deleteField(Id fieldId)
+{
+    auto connecting = _helper.db();
+    auto database = co_await connecting;
+    auto deleting = database->transaction(
+        [fieldId](SQLite::Database &connection) { deleteFieldWithValues(connection, fieldId); });
+    co_await deleting;
+}
+
+} // namespace kinlark

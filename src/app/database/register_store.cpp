@@ -1,0 +1,45 @@
+#include "database/register_store.h"
+
+#include "database/database_helper.h"
+#include "database/sql.h"
+
+#include <QCoroFuture>
+
+namespace kinlark {
+
+namespace {
+
+// Enough to say why without turning one brief message into a report.
+constexpr qsizetype reasonsKept = 3;
+
+RegisterLoad readAllAnimals(SQLite::Database &connection)
+{
+    RegisterLoad load;
+    sql::forEachRow(connection, QStringLiteral("SELECT * FROM Animals"), {}, [&load](Row &&row) {
+        try {
+            load.animals.push_back(Animal::fromMap(row));
+        } catch (const RecordError &error) {
+            ++load.unreadableCount;
+            const QString reason = QString::fromUtf8(error.what());
+            if (load.unreadableReasons.size() < reasonsKept && !load.unreadableReasons.contains(reason))
+                load.unreadableReasons.append(reason);
+        }
+    });
+    return load;
+}
+
+} // namespace
+
+RegisterStore::RegisterStore(DatabaseHelper &helper) : _helper(helper) {}
+
+RegisterStore::RegisterStore() : RegisterStore(DatabaseHelper::instance()) {}
+
+QCoro::Task<RegisterLoad> RegisterStore::loadAnimals()
+{
+    auto connecting = _helper.db();
+    auto database = co_await connecting;
+    auto reading = database->run(&readAllAnimals);
+    co_return co_await reading;
+}
+
+} // namespace kinlark
