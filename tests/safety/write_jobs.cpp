@@ -1,7 +1,10 @@
 #include "write_jobs.h"
 
+#include "database/breed_store.h"
 #include "database/database_factory.h"
 #include "database/database_helper.h"
+#include "database/models/breeder_settings.h"
+#include "database/settings_store.h"
 #include "database/sql.h"
 #include "pages/pedigree_file.h"
 #include "platform/platform_services.h"
@@ -107,31 +110,25 @@ void changeBreedAndSave(Database &database, int round, std::uint32_t seed)
     }).waitForFinished();
 }
 
+// The breeds list's deletion through the breed store, then a new breed with its fields.
 void replaceABreed(Database &database, int round, std::uint32_t seed)
 {
-    database.transaction([seed](SQLite::Database &connection) {
-        std::mt19937 random(seed);
-        const Id breed = anyBreed(connection, random);
-        sql::execute(connection,
-                     QStringLiteral("DELETE FROM CustomFieldValues WHERE customFieldId IN "
-                                    "(SELECT id FROM CustomFields WHERE breedId = ?)"),
-                     {breed});
-        sql::execute(connection, QStringLiteral("UPDATE Animals SET breedId = NULL WHERE breedId = ?"), {breed});
-        sql::execute(connection, QStringLiteral("DELETE FROM CustomFields WHERE breedId = ?"), {breed});
-        sql::execute(connection, QStringLiteral("DELETE FROM Breeds WHERE id = ?"), {breed});
-    }).waitForFinished();
+    std::mt19937 random(seed);
+    const Rows breeds = database.rawQuery(QStringLiteral("SELECT id FROM Breeds")).result();
+    awaitTask(BreedStore().deleteBreed(integer(breeds[random() % breeds.size()].value(u"id"))));
     database.transaction([round](SQLite::Database &connection) {
         insertBreedWithFields(connection, QStringLiteral("Breed %1").arg(round));
     }).waitForFinished();
 }
 
-void saveSettings(Database &database, int round)
+// The settings screen's save through the settings store.
+void saveSettings(int round)
 {
-    database.transaction([round](SQLite::Database &connection) {
-        const QString mark = QString::number(round);
-        sql::execute(connection, QStringLiteral("UPDATE BreederSettings SET breederName = ?"), {mark});
-        sql::execute(connection, QStringLiteral("UPDATE BreederSettings SET email = ?, phone = ?"), {mark, mark});
-    }).waitForFinished();
+    BreederSettings settings;
+    settings.breederName = QString::number(round);
+    settings.email = settings.breederName;
+    settings.phone = settings.breederName;
+    awaitTask(SettingsStore().save(settings));
 }
 
 // The order of the animal form: the new file is complete under its final name before the record
@@ -183,7 +180,7 @@ void runWriteJobs(const QString &documents, std::uint32_t seed)
         saveAnimalWithValues(*database, round, random());
         changeBreedAndSave(*database, round, random());
         replaceABreed(*database, round, random());
-        saveSettings(*database, round);
+        saveSettings(round);
         writeAndRecordPedigree(*database, documents, round, random());
     }
 }
@@ -206,8 +203,10 @@ QStringList checkAfterKill(const QString &documents)
                "a field of a deleted breed", connection);
     addProblem(problems, "SELECT count(*) FROM Animals WHERE breedId IS NOT NULL AND breedId NOT IN (SELECT id FROM Breeds)",
                "an animal of a deleted breed", connection);
-    addProblem(problems, "SELECT count(*) FROM CustomFieldValues WHERE customFieldId NOT IN (SELECT id FROM CustomFields)",
-               "a value of a deleted field", connection);
+    addProblem(problems,
+               "SELECT count(*) FROM Animals a WHERE a.breedId IS NULL AND EXISTS "
+               "(SELECT 1 FROM CustomFieldValues v WHERE v.animalId = a.id)",
+               "an animal of a deleted breed that kept its values", connection);
     addProblem(problems,
                "SELECT count(*) FROM Animals a JOIN CustomFields f ON f.breedId = a.breedId WHERE NOT EXISTS "
                "(SELECT 1 FROM CustomFieldValues v WHERE v.animalId = a.id AND v.customFieldId = f.id)",
