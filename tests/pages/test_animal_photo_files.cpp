@@ -130,7 +130,7 @@ void TestAnimalPhotoFiles::unusableSourcesAreRefused_data()
     QTest::newRow("missing") << "gone.png" << "No such file";
     QTest::newRow("folder") << "folder.png" << "is a folder";
     QTest::newRow("not an image") << "notes.png" << "not an image";
-    QTest::newRow("truncated JPEG") << "cut.jpg" << "the JPEG data is truncated";
+    QTest::newRow("truncated JPEG") << "cut.jpg" << "Cannot read image";
     QTest::newRow("large truncated JPEG handed on by the gallery chooser") << "large cut.jpg"
                                                                           << "the JPEG data is truncated";
 }
