@@ -176,12 +176,18 @@ void runWriteJobs(const QString &documents, std::uint32_t seed)
     std::mt19937 random(seed);
     std::printf("ready\n");
     std::fflush(stdout);
+    // Each child starts at a job of its own, so every job is as often the one a kill lands in.
+    const int firstJob = int(seed % 5);
     for (int round = int(seed % 100000) * 1000;; ++round) {
-        saveAnimalWithValues(*database, round, random());
-        changeBreedAndSave(*database, round, random());
-        replaceABreed(*database, round, random());
-        saveSettings(round);
-        writeAndRecordPedigree(*database, documents, round, random());
+        for (int job = (round == int(seed % 100000) * 1000 ? firstJob : 0); job < 5; ++job) {
+            switch (job) {
+            case 0: saveAnimalWithValues(*database, round, random()); break;
+            case 1: changeBreedAndSave(*database, round, random()); break;
+            case 2: replaceABreed(*database, round, random()); break;
+            case 3: saveSettings(round); break;
+            default: writeAndRecordPedigree(*database, documents, round, random()); break;
+            }
+        }
     }
 }
 
