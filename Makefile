@@ -7,7 +7,7 @@ export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 CTEST_FLAGS ?= --output-on-failure -j$(JOBS)
 
-.PHONY: run test test-asan bench package clean
+.PHONY: run test test-asan bench fuzz package clean
 
 # Without a display there is nothing to show: say so in one line and neither install nor build.
 # Otherwise only the application (no tests, no benchmarks), in its own build folder, then start it.
@@ -30,6 +30,14 @@ test-asan:
 	cmake --preset asan -G Ninja >/dev/null
 	cmake --build build/asan -j$(JOBS)
 	cd build/asan && QT_QPA_PLATFORM=offscreen ctest $(CTEST_FLAGS)
+
+# Every fuzz target for FUZZ_SECONDS seconds each, from its seed corpus under fuzz/corpus/.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	cmake --preset fuzz -G Ninja >/dev/null
+	cmake --build build/fuzz -j$(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh
 
 bench:
 	@bash scripts/install-deps.sh bench

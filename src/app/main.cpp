@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "background_checks.h"
 #include "database/database_error.h"
 #include "database/database_factory.h"
 #include "database/database_helper.h"
@@ -47,8 +48,9 @@ QCoro::Task<> main()
     auto opening = DatabaseHelper::instance().initDb();
     std::unique_ptr<MyApp> app(new MyApp);
     QString failure;
+    std::shared_ptr<Database> database;
     try {
-        co_await opening;
+        database = co_await opening;
     } catch (const std::exception &error) {
         failure = errorText(error);
     } catch (...) {
@@ -58,6 +60,7 @@ QCoro::Task<> main()
         co_return;
     if (failure.isEmpty()) {
         rootView->setHome(app.release());
+        new BackgroundChecks(rootView, database);
         co_return;
     }
     app.reset();

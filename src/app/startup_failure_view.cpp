@@ -1,5 +1,7 @@
 #include "startup_failure_view.h"
 
+#include "database/database_backup.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -28,9 +30,28 @@ QString StartupFailureView::message() const
     return _message->text();
 }
 
+namespace {
+
+QString whereSnapshotsAre(const QString &databasePath)
+{
+    return QStringLiteral("\n\nDaily snapshots of the database are kept in \"%1\". To go back to one, quit Kinlark "
+                          "and copy the snapshot over \"%2\".")
+        .arg(DatabaseBackup::backupFolderFor(databasePath), databasePath);
+}
+
+} // namespace
+
 QString StartupFailureView::messageFor(const QString &databasePath, const QString &cause)
 {
-    return QStringLiteral("Kinlark could not open its database \"%1\": %2").arg(databasePath, cause);
+    return QStringLiteral("Kinlark could not open its database \"%1\": %2").arg(databasePath, cause)
+        + whereSnapshotsAre(databasePath);
+}
+
+QString StartupFailureView::damageMessageFor(const QString &databasePath, const QString &cause)
+{
+    return QStringLiteral("Kinlark found damage in its database \"%1\": %2\n\nNothing more is written to the file.")
+               .arg(databasePath, cause)
+        + whereSnapshotsAre(databasePath);
 }
 
 } // namespace kinlark

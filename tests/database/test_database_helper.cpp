@@ -98,7 +98,7 @@ private slots:
     {
         QTest::addColumn<int>("storedVersion");
         QTest::newRow("tables present at version 0") << 0;
-        QTest::newRow("version 5") << 5;
+        QTest::newRow("negative version") << -3;
     }
 
     void openRulesForStoredVersions()
@@ -116,6 +116,42 @@ private slots:
         QCOMPARE(text(rows.front().value(u"name")), QStringLiteral("Kept"));
     }
 
+    // A newer program's file and an empty file are refused and left exactly as they were.
+    void refusedFilesStayUnchanged_data()
+    {
+        QTest::addColumn<int>("storedVersion");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("newer version") << 2 << false << "newer version of Kinlark (database version 2";
+        QTest::newRow("zero-length file") << 0 << true << "the file is empty";
+    }
+
+    void refusedFilesStayUnchanged()
+    {
+        QFETCH(int, storedVersion);
+        QFETCH(bool, empty);
+        QFETCH(QString, cause);
+        _env->exec(QStringLiteral("PRAGMA user_version = %1").arg(storedVersion));
+        DatabaseHelper::instance().close();
+        if (empty)
+            QVERIFY(QFile(_env->databasePath()).resize(0));
+        QFile file(_env->databasePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        try {
+            openWithHelper(_env->documentsPath());
+            QFAIL("the file was opened");
+        } catch (const DatabaseError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(cause), error.what());
+        }
+        DatabaseHelper::instance().close();
+
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
     void failedCreationRollsBack()
     {
         QTemporaryDir folder;
@@ -128,9 +164,8 @@ private slots:
         };
         QVERIFY_THROWS_EXCEPTION(DatabaseError, factory.openDatabase(path, options).waitForFinished());
 
-        SQLite::Database check(path.toStdString());
-        QCOMPARE(check.execAndGet("PRAGMA user_version").getInt(), 0);
-        QVERIFY(!check.tableExists("First"));
+        // Nothing is left behind: no half-made file, and no empty one that a later start would refuse.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
         // The failure is forgotten: the next open runs the creation again.
         options.onCreate = [](SQLite::Database &connection, int) {

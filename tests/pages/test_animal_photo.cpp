@@ -60,6 +60,8 @@ private:
     QStringList copies() const;
     QString photoFolder() const { return QDir(_env->documentsPath()).filePath(QStringLiteral("animal_images")); }
     QString writePicture(const QString &name);
+    // The photo-library chooser's scaled pictures in the temp folder.
+    static QStringList scaledPictures();
 
     std::unique_ptr<TestEnvironment> _env;
     std::unique_ptr<FakePlatform> _platform;
@@ -134,6 +136,11 @@ QStringList TestAnimalPhoto::copies() const
     for (const QString &name : QDir(photoFolder()).entryList(QDir::Files, QDir::Name))
         paths << QDir(photoFolder()).filePath(name);
     return paths;
+}
+
+QStringList TestAnimalPhoto::scaledPictures()
+{
+    return QDir::temp().entryList({QStringLiteral("kinlark_picture_*.jpg")}, QDir::Files);
 }
 
 QString TestAnimalPhoto::writePicture(const QString &name)
@@ -273,6 +280,10 @@ void TestAnimalPhoto::failedPicksLeaveThePhoto_data()
     QTest::newRow("missing file") << Source::Files << "gone.png" << false << "Error saving image: Cannot read ";
     QTest::newRow("not an image") << Source::Files << "notes.png" << false << "Error saving image: ";
     QTest::newRow("a folder") << Source::Gallery << "folder.png" << false << "Error saving image: ";
+    QTest::newRow("truncated JPEG from the files") << Source::Files << "cut.jpg" << false
+                                                   << "Error saving image: ";
+    QTest::newRow("truncated JPEG from the gallery") << Source::Gallery << "cut.jpg" << false
+                                                     << "Error saving image: ";
     QTest::newRow("photo folder cannot be made") << Source::Files << "rex.png" << true << "Error saving image: ";
     QTest::newRow("gallery fails") << Source::Gallery << "!Photos access denied" << false
                                    << "Error picking image: Photos access denied";
@@ -295,6 +306,7 @@ void TestAnimalPhoto::failedPicksLeaveThePhoto()
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("not a picture");
     notes.close();
+    QVERIFY(writeTruncatedJpeg(_pictures->filePath(QStringLiteral("cut.jpg")), QSize(64, 48)));
     if (blockPhotoFolder) {
         QFile blocker(photoFolder());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -382,6 +394,7 @@ void TestAnimalPhoto::largeGalleryPictureIsStoredScaledDown()
     QVERIFY(large.save(camera, "JPEG", 60));
     large = QImage();
 
+    const QStringList scaledBefore = scaledPictures();
     const Animal animal = storeAnimal();
     openForm(animal);
     ImageSourceDialog *source = openSourceDialog();
@@ -405,6 +418,8 @@ void TestAnimalPhoto::largeGalleryPictureIsStoredScaledDown()
                 .match(QFileInfo(copy).fileName())
                 .hasMatch());
     QVERIFY(QFile::exists(camera));
+    // The scaled picture the chooser wrote to the temp folder is gone once copied.
+    QTRY_COMPARE(scaledPictures(), scaledBefore);
 }
 
 void TestAnimalPhoto::photoIsShownUpright()

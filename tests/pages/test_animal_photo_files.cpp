@@ -1,5 +1,6 @@
 #include "pages/animal_photo_files.h"
 #include "pages/thumbnail_cache.h"
+#include "platform/gallery_image_chooser.h"
 #include "support/photo_files.h"
 
 #include <QDir>
@@ -129,6 +130,9 @@ void TestAnimalPhotoFiles::unusableSourcesAreRefused_data()
     QTest::newRow("missing") << "gone.png" << "No such file";
     QTest::newRow("folder") << "folder.png" << "is a folder";
     QTest::newRow("not an image") << "notes.png" << "not an image";
+    QTest::newRow("truncated JPEG") << "cut.jpg" << "Cannot read image";
+    QTest::newRow("large truncated JPEG handed on by the gallery chooser") << "large cut.jpg"
+                                                                          << "the JPEG data is truncated";
 }
 
 void TestAnimalPhotoFiles::unusableSourcesAreRefused()
@@ -140,6 +144,10 @@ void TestAnimalPhotoFiles::unusableSourcesAreRefused()
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("just some text, not a picture");
     notes.close();
+    QVERIFY(writeTruncatedJpeg(_dir->filePath(QStringLiteral("cut.jpg")), QSize(64, 48)));
+    QVERIFY(writeTruncatedJpeg(_dir->filePath(QStringLiteral("large cut.jpg")), QSize(2400, 1600)));
+    if (sourceName.startsWith(QStringLiteral("large")))
+        sourceName = fitImageWithinLimits(_dir->filePath(sourceName), ImagePickOptions{}).section(u'/', -1);
 
     const QString folder = _dir->filePath(QStringLiteral("animal_images"));
     try {

@@ -240,8 +240,8 @@ private slots:
         QTest::addColumn<int>("newFiles");
         QTest::newRow("pedigrees folder cannot be created") << "folder" << "Cannot create the folder" << 0;
         QTest::newRow("file cannot be written") << "write" << "Cannot write" << 0;
-        QTest::newRow("photo is no image") << "photo" << "Cannot read image" << 0;
-        QTest::newRow("truncated photo") << "truncated" << "Cannot read image" << 0;
+        QTest::newRow("photo is no image") << "photo" << "The photo of Bella cannot be printed: Cannot read image" << 0;
+        QTest::newRow("truncated photo") << "truncated" << "The photo of Bella cannot be printed: Cannot read image" << 0;
         // The new file goes again: nothing refers to it.
         QTest::newRow("record update refused") << "update" << "update refused" << 0;
     }

@@ -1,11 +1,17 @@
+#include "background_checks.h"
+#include "database/database_factory.h"
 #include "database/database_helper.h"
+#include "database/models/breed.h"
 #include "main.h"
 #include "my_app.h"
 #include "my_home_page.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
 #include "startup_failure_view.h"
+#include "support/await_task.h"
+#include "support/damaged_database.h"
 #include "support/fake_platform.h"
+#include "toolkit/brief_message.h"
 #include "toolkit/navigation_bar.h"
 #include "toolkit/root_view.h"
 
@@ -14,10 +20,24 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QSignalSpy>
 #include <QToolButton>
+
+#include <SQLiteCpp/Database.h>
 
 using namespace kinlark;
 using namespace kinlark::testing;
+
+namespace {
+
+Breed saanen()
+{
+    Breed breed;
+    breed.name = QStringLiteral("Saanen");
+    return breed;
+}
+
+} // namespace
 
 namespace {
 
@@ -48,6 +68,9 @@ private slots:
     void firstStartShowsAnimalsOnlyOnceTheDatabaseExists();
     void unusableDatabaseIsReportedAndLeftUntouched_data();
     void unusableDatabaseIsReportedAndLeftUntouched();
+    void snapshotIsWrittenAfterTheFirstPaint();
+    void failedSnapshotShowsOneMessage();
+    void damageFoundWhileRunningIsShownAndStopsWrites();
 
 private:
     void useDocumentsFolder(const QString &path);
@@ -105,29 +128,41 @@ void TestStartup::firstStartShowsAnimalsOnlyOnceTheDatabaseExists()
 
 void TestStartup::unusableDatabaseIsReportedAndLeftUntouched_data()
 {
-    QTest::addColumn<bool>("documentsIsAFile");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("pedigree.db is not a database") << false << "file is not a database";
-    QTest::newRow("documents folder is a file") << true << "cannot be created";
+    QTest::newRow("pedigree.db is not a database") << "text" << "file is not a database";
+    QTest::newRow("documents folder is a file") << "documents is a file" << "cannot be created";
+    QTest::newRow("zero-length pedigree.db") << "empty" << "the file is empty";
+    QTest::newRow("pedigree.db of a newer version") << "newer" << "newer version of Kinlark";
+    QTest::newRow("pedigree.db is a folder") << "folder" << "unable to open database file";
 }
 
 void TestStartup::unusableDatabaseIsReportedAndLeftUntouched()
 {
-    QFETCH(bool, documentsIsAFile);
+    QFETCH(QString, kind);
     QFETCH(QString, cause);
     const QString documents = _folder->filePath("Documents");
-    QString file;
-    QString named;
-    const QByteArray text = "Rex, Bella and Max\nnot a database at all\n";
-    if (documentsIsAFile) {
+    QString file = QDir(documents).filePath("pedigree.db");
+    QString named = "\"" + file + "\"";
+    const QString snapshot = QDir(documents).filePath("backups/pedigree-2026-01-01.db");
+    if (kind == "documents is a file") {
         file = documents;
         named = "\"pedigree.db\"";
+        writeFile(file, "Rex, Bella and Max\nnot a database at all\n");
     } else {
-        QVERIFY(QDir().mkpath(documents));
-        file = QDir(documents).filePath("pedigree.db");
-        named = "\"" + file + "\"";
+        // A good snapshot from an earlier day must not be replaced by anything.
+        QVERIFY(QDir().mkpath(QDir(documents).filePath("backups")));
+        writeFile(snapshot, "a good snapshot");
+        if (kind == "text")
+            writeFile(file, "Rex, Bella and Max\nnot a database at all\n");
+        else if (kind == "empty")
+            writeFile(file, {});
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(QDir(file).filePath("inside")));
+        else if (kind == "newer")
+            SQLite::Database(file.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE).exec("PRAGMA user_version = 2");
     }
-    writeFile(file, text);
+    const QByteArray before = contentsOf(file);
     const QDateTime modified = QFileInfo(file).lastModified();
     useDocumentsFolder(documents);
 
@@ -137,9 +172,80 @@ void TestStartup::unusableDatabaseIsReportedAndLeftUntouched()
     const QString message = static_cast<StartupFailureView *>(_rootView->home())->message();
     QVERIFY2(message.startsWith("Kinlark could not open its database " + named + ": "), qPrintable(message));
     QVERIFY2(message.contains(cause), qPrintable(message));
-    QCOMPARE(contentsOf(file), text);
+    QVERIFY2(message.contains("backups"), qPrintable(message));
+    QCOMPARE(contentsOf(file), before);
     QCOMPARE(QFileInfo(file).lastModified(), modified);
-    QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden).size(), QFileInfo(file).isFile() ? 1 : 0);
+    if (kind != "documents is a file") {
+        QCOMPARE(QDir(documents).entryList({"backups"}, QDir::Dirs).size(), 1);
+        QCOMPARE(QDir(QDir(documents).filePath("backups")).entryList(QDir::Files), QStringList{"pedigree-2026-01-01.db"});
+        QCOMPARE(contentsOf(snapshot), QByteArray("a good snapshot"));
+    }
+}
+
+void TestStartup::snapshotIsWrittenAfterTheFirstPaint()
+{
+    const QString documents = _folder->filePath("Documents");
+    useDocumentsFolder(documents);
+
+    kinlark::main();
+
+    QTRY_VERIFY(qobject_cast<MyApp *>(_rootView->home()));
+    auto *checks = _rootView->findChild<BackgroundChecks *>();
+    QVERIFY(checks);
+    QSignalSpy finished(checks, &BackgroundChecks::finished);
+    QTRY_COMPARE(finished.count(), 1);
+    const QString snapshot = QDir(documents).filePath("backups/pedigree-" + QDate::currentDate().toString("yyyy-MM-dd") + ".db");
+    QVERIFY(contentsOf(snapshot).startsWith("SQLite format 3"));
+    QVERIFY(qobject_cast<MyApp *>(_rootView->home()));
+}
+
+void TestStartup::failedSnapshotShowsOneMessage()
+{
+    const QString documents = _folder->filePath("Documents");
+    QVERIFY(QDir().mkpath(documents));
+    writeFile(QDir(documents).filePath("backups"), "a file where the folder belongs");
+    useDocumentsFolder(documents);
+    QSignalSpy messages(_rootView->briefMessageHost(), &BriefMessageHost::messageShown);
+
+    kinlark::main();
+
+    QTRY_COMPARE(messages.count(), 1);
+    QVERIFY2(messages.front().front().toString().startsWith("Backup failed: cannot create the folder"),
+             qPrintable(messages.front().front().toString()));
+    QVERIFY(qobject_cast<MyApp *>(_rootView->home()));
+    QCOMPARE(contentsOf(QDir(documents).filePath("backups")), QByteArray("a file where the folder belongs"));
+}
+
+// One overwritten data page: the file opens, the check after the first paint finds the damage,
+// the window shows it, and whatever is tried afterwards writes nothing to the file.
+void TestStartup::damageFoundWhileRunningIsShownAndStopsWrites()
+{
+    const QString documents = _folder->filePath("Documents");
+    const QString database = QDir(documents).filePath("pedigree.db");
+    useDocumentsFolder(documents);
+    kinlark::main();
+    QTRY_VERIFY(qobject_cast<MyApp *>(_rootView->home()));
+    QSignalSpy finished(_rootView->findChild<BackgroundChecks *>(), &BackgroundChecks::finished);
+    QTRY_COMPARE(finished.count(), 1);
+    _rootView->setHome(nullptr);
+    DatabaseHelper::instance().close();
+    PlatformServices::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    fillAnimals(database, 400);
+    overwriteAnimalsPage(database);
+    const QByteArray damaged = contentsOf(database);
+    const QStringList snapshots = QDir(QDir(documents).filePath("backups")).entryList(QDir::Files);
+
+    kinlark::main();
+
+    QTRY_VERIFY(qobject_cast<StartupFailureView *>(_rootView->home()));
+    const QString message = static_cast<StartupFailureView *>(_rootView->home())->message();
+    QVERIFY2(message.startsWith("Kinlark found damage in its database \"" + database + "\": "), qPrintable(message));
+    QVERIFY2(message.contains(QDir(documents).filePath("backups")), qPrintable(message));
+    QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(DatabaseHelper::instance().insertRecord(saanen())));
+    QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(DatabaseHelper::instance().queryAllRecords("Breeds")));
+    QCOMPARE(contentsOf(database), damaged);
+    QCOMPARE(QDir(QDir(documents).filePath("backups")).entryList(QDir::Files), snapshots);
 }
 
 QTEST_MAIN(TestStartup)

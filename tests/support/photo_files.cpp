@@ -72,4 +72,15 @@ bool looksLike(const QColor &colour, const QColor &reference)
            && std::abs(colour.blue() - reference.blue()) < 60;
 }
 
+bool writeTruncatedJpeg(const QString &path, const QSize &size)
+{
+    QImage image = twoColourImage(size.width(), size.height());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG", 90))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes.left(bytes.size() * 2 / 3)) == bytes.size() * 2 / 3;
+}
+
 } // namespace kinlark::testing

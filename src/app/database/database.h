@@ -1,8 +1,12 @@
 #pragma once
 
+#include "database/database_damage.h"
+#include "database/database_error.h"
 #include "database/sql.h"
 #include "database/sql_executor.h"
 #include "database/value.h"
+
+#include <SQLiteCpp/Exception.h>
 
 #include <QFuture>
 #include <QString>
@@ -35,7 +39,8 @@ private:
 
 // One open SQLite connection. Every statement is carried out by the connection's executor (the
 // database worker) in the order issued; results and errors come back through QFutures, errors as
-// DatabaseError carrying SQLite's own message.
+// DatabaseError carrying SQLite's own message. Once SQLite reports the file damaged (or the
+// background check finds damage), every further job is refused: a damaged file gets no more writes.
 class Database
 {
 public:
@@ -43,6 +48,7 @@ public:
     ~Database();
 
     QString path() const { return _path; }
+    DatabaseDamage &damage() { return *_damage; }
 
     QFuture<Rows> rawQuery(QString statement, Values arguments = {});
     // Executes one statement; the result is the number of rows it changed.
@@ -59,8 +65,17 @@ public:
     template <typename Work>
     auto run(Work work)
     {
-        return _executor->submit([connection = _connection, work = std::move(work)]() mutable {
-            return work(*connection);
+        return _executor->submit([connection = _connection, damage = _damage, work = std::move(work)]() mutable {
+            damage->refuseWhenDamaged();
+            try {
+                return work(*connection);
+            } catch (const SQLite::Exception &error) {
+                damage->noteFailure(error.getErrorCode(), QString::fromUtf8(error.what()));
+                throw;
+            } catch (const DatabaseError &error) {
+                damage->noteFailure(error.sqliteCode(), QString::fromUtf8(error.what()));
+                throw;
+            }
         });
     }
 
@@ -86,6 +101,7 @@ private:
     QString _path;
     std::shared_ptr<SQLite::Database> _connection;
     std::shared_ptr<SqlExecutor> _executor;
+    std::shared_ptr<DatabaseDamage> _damage = std::make_shared<DatabaseDamage>();
 };
 
 } // namespace kinlark

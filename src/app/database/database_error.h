@@ -12,7 +12,16 @@ class DatabaseError : public std::runtime_error
 {
 public:
     explicit DatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
-    explicit DatabaseError(const std::string &message) : std::runtime_error(message) {}
+    explicit DatabaseError(const std::string &message, int sqliteCode = 0)
+        : std::runtime_error(message), _sqliteCode(sqliteCode)
+    {
+    }
+
+    // SQLite's result code of the failure, 0 when it did not come from SQLite.
+    int sqliteCode() const { return _sqliteCode; }
+
+private:
+    int _sqliteCode = 0;
 };
 
 // The text of any error caught by a screen operation.

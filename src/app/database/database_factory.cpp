@@ -3,6 +3,7 @@
 #include "database/database_error.h"
 #include "database/sql.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <SQLiteCpp/Database.h>
@@ -20,11 +21,35 @@ int userVersion(SQLite::Database &connection)
     return std::holds_alternative<std::int64_t>(value) ? int(std::get<std::int64_t>(value)) : 0;
 }
 
+// Another program reading the file for a moment must not make a write fail at once.
+constexpr int busyTimeoutMilliseconds = 5000;
+
+// A file that exists but holds nothing is a damaged copy, never a database to fill afresh.
+void refuseEmptyFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.exists() && file.isFile() && file.size() == 0)
+        throw DatabaseError(std::string("the file is empty"));
+}
+
+// A newer program's file is left as it is: writing this version's schema number into it would
+// make it unreadable to the program that wrote it.
+void refuseNewerVersion(int stored, const OpenOptions &options)
+{
+    if (stored > options.version)
+        throw DatabaseError(QStringLiteral("the file was written by a newer version of Kinlark (database version %1; "
+                                           "this version reads version %2)")
+                                .arg(stored)
+                                .arg(options.version)
+                                .toStdString());
+}
+
 void migrate(SQLite::Database &connection, const OpenOptions &options)
 {
     sql::execute(connection, QStringLiteral("BEGIN EXCLUSIVE"));
     try {
         const int stored = userVersion(connection);
+        refuseNewerVersion(stored, options);
         if (stored == 0) {
             if (options.onCreate)
                 options.onCreate(connection, options.version);
@@ -45,15 +70,44 @@ void migrate(SQLite::Database &connection, const OpenOptions &options)
     }
 }
 
+// A new file gets its schema under a name of its own and is renamed into place only when complete,
+// so a failed or interrupted creation leaves no file behind, and an empty file at the database's
+// name is never one of ours.
+void createFile(const QString &path, const OpenOptions &options)
+{
+    const QString creating = path + QStringLiteral(".creating");
+    QFile::remove(creating);
+    QFile::remove(creating + QStringLiteral("-journal"));
+    try {
+        SQLite::Database connection(creating.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        migrate(connection, options);
+    } catch (const SQLite::Exception &error) {
+        QFile::remove(creating);
+        throw DatabaseError(std::string(error.what()), error.getErrorCode());
+    } catch (...) {
+        QFile::remove(creating);
+        throw;
+    }
+    // Another process may have created the file meanwhile; then that one is opened.
+    if (!QFile::rename(creating, path))
+        QFile::remove(creating);
+}
+
 std::shared_ptr<SQLite::Database> openConnection(const QString &path, const OpenOptions &options)
 {
+    refuseEmptyFile(path);
+    if (!QFileInfo::exists(path))
+        createFile(path, options);
     std::shared_ptr<SQLite::Database> connection;
     try {
         connection = std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        connection->setBusyTimeout(busyTimeoutMilliseconds);
     } catch (const SQLite::Exception &error) {
         throw DatabaseError(std::string(error.what()));
     }
-    if (userVersion(*connection) != options.version)
+    const int stored = userVersion(*connection);
+    refuseNewerVersion(stored, options);
+    if (stored != options.version)
         migrate(*connection, options);
     return connection;
 }

@@ -30,7 +30,7 @@ auto translatingErrors(Operation operation)
     try {
         return operation();
     } catch (const SQLite::Exception &error) {
-        throw DatabaseError(std::string(error.what()));
+        throw DatabaseError(std::string(error.what()), error.getErrorCode());
     }
 }
 

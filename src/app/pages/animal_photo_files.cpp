@@ -1,11 +1,15 @@
 #include "pages/animal_photo_files.h"
 
 #include "async/background.h"
+#include "pedigree/pdf_error.h"
+#include "pedigree/print_image.h"
+#include "platform/scaled_pictures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QtMath>
 
 #include <algorithm>
@@ -17,6 +21,10 @@ namespace {
 
 // Enough fresh clock readings to get past any copy made in the same microsecond.
 constexpr int maxNameAttempts = 100;
+// A small box: the decode for the check is scaled down, yet reads every byte of the picture.
+constexpr qreal printCheckPoints = 72;
+
+void checkPrintable(const QByteArray &bytes, const QString &sourcePath);
 
 QString freshCopyPath(const QDir &folder, const QString &extension)
 {
@@ -38,6 +46,19 @@ void checkReadableImage(const QString &sourcePath)
     QImageReader reader(&source);
     if (!reader.canRead())
         throw PhotoFileError(QStringLiteral("%1 is not an image in a supported format").arg(sourcePath));
+    source.seek(0);
+    checkPrintable(source.readAll(), sourcePath);
+}
+
+// The whole picture is decoded now, the way the pedigree chart will decode it, so a damaged or
+// truncated file is refused when picked rather than failing every pedigree that shows it.
+void checkPrintable(const QByteArray &bytes, const QString &sourcePath)
+{
+    try {
+        decodeForPrint(bytes, QSizeF(printCheckPoints, printCheckPoints));
+    } catch (const PdfError &error) {
+        throw PhotoFileError(QStringLiteral("%1: %2").arg(sourcePath, QString::fromUtf8(error.what())));
+    }
 }
 
 } // namespace
@@ -56,6 +77,8 @@ QString photoCopyName(std::int64_t milliseconds, std::int64_t microseconds, cons
 
 QString copyPhotoInto(const QString &sourcePath, const QString &folder)
 {
+    // A scaled picture of the photo-library chooser is not needed once copied or refused.
+    const auto discard = qScopeGuard([&sourcePath] { discardScaledPicture(sourcePath); });
     checkReadableImage(sourcePath);
     if (!QDir().mkpath(folder))
         throw PhotoFileError(QStringLiteral("Cannot create the folder %1").arg(folder));

@@ -24,9 +24,10 @@ QString photoExtension(const QString &sourcePath);
 // The name of a photo copy: milliseconds + "_" + microseconds since the epoch + extension.
 QString photoCopyName(std::int64_t milliseconds, std::int64_t microseconds, const QString &extension);
 
-// Copies a readable image file into `folder` (created with its parents) under a name made from
-// two readings of the clock, and returns the copy's full path. An existing name is never reused:
-// the clock is read again. Blocks; throws PhotoFileError.
+// Copies an image file into `folder` (created with its parents) under a name made from two
+// readings of the clock, and returns the copy's full path. The whole picture is decoded first as
+// the pedigree chart decodes it; one that cannot be (a truncated JPEG, say) is refused. An
+// existing name is never reused: the clock is read again. Blocks; throws PhotoFileError.
 QString copyPhotoInto(const QString &sourcePath, const QString &folder);
 // The same on a background thread.
 QFuture<QString> copyPhotoIntoInBackground(QString sourcePath, QString folder);

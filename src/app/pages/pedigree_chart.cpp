@@ -61,9 +61,11 @@ std::unique_ptr<PdfElement> emptyPhotoSquare()
 
 std::unique_ptr<PdfElement> photoSquare(const PedigreeAnimal &animal)
 {
-    if (animal.photoPath && QFileInfo(*animal.photoPath).isFile())
-        return PdfImage::fromFile(*animal.photoPath, QSizeF(photoSide, photoSide));
-    return emptyPhotoSquare();
+    if (!animal.photoPath || !QFileInfo(*animal.photoPath).isFile())
+        return emptyPhotoSquare();
+    auto image = PdfImage::fromFile(*animal.photoPath, QSizeF(photoSide, photoSide));
+    image->setDescription(QStringLiteral("The photo of ") + animal.name.value_or(QString()));
+    return image;
 }
 
 // A card: the bordered box around the photo square and the text lines beside it.

@@ -1,9 +1,15 @@
 #include "pages/pedigree_file.h"
 
+#include "platform/folder_sync.h"
+
 #include <QDir>
 #include <QTemporaryFile>
 #include <QTextBoundaryFinder>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -71,6 +77,9 @@ QString writePedigreeFile(const QString &folder, const QString &fileName, const 
     QTemporaryFile file(folder + QStringLiteral("/.pedigree-XXXXXX"));
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
         fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // The bytes must be on the disk before the name points at them.
+    if (::fsync(file.handle()) != 0)
+        fail(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     file.close();
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(path).toStdString(),
@@ -78,6 +87,8 @@ QString writePedigreeFile(const QString &folder, const QString &fileName, const 
     if (error)
         fail(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(error.message())));
     file.setAutoRemove(false);
+    // The rename is durable only once the folder's entry is on the disk.
+    syncFolder(folder);
     return path;
 }
 

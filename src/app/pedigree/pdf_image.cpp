@@ -51,8 +51,14 @@ std::unique_ptr<PdfImage> PdfImage::fromFile(const QString &path, QSizeF size)
 
 QSizeF PdfImage::layout(const PdfFonts &, QSizeF)
 {
-    if (_decoded.isNull())
-        _decoded = _decoding.get();
+    try {
+        if (_decoded.isNull())
+            _decoded = _decoding.get();
+    } catch (const PdfError &error) {
+        if (_description.isEmpty())
+            throw;
+        throw PdfError(QStringLiteral("%1 cannot be printed: %2").arg(_description, QString::fromUtf8(error.what())));
+    }
     return remember(_fixed);
 }
 

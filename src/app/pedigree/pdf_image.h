@@ -25,12 +25,17 @@ public:
     // PdfError when the file cannot be read), so building a document never waits for the disk.
     static std::unique_ptr<PdfImage> fromFile(const QString &path, QSizeF size);
 
+    // What the image shows, in words ("the photo of Bella"): a failure to read or decode it
+    // names it, "<what> cannot be printed: <reason>".
+    void setDescription(QString description) { _description = std::move(description); }
+
     QSizeF layout(const PdfFonts &fonts, QSizeF room) override;
     void paint(PdfCanvas &canvas, QPointF topLeft) const override;
 
 private:
     PdfImage(std::shared_future<QImage> decoding, QSizeF size) : _fixed(size), _decoding(std::move(decoding)) {}
 
+    QString _description;
     QSizeF _fixed;
     std::shared_future<QImage> _decoding;
     QImage _decoded;

@@ -1,6 +1,7 @@
 #include "pedigree/print_image.h"
 
 #include "pedigree/pdf_error.h"
+#include "platform/image_bytes.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -11,15 +12,6 @@
 namespace kinlark {
 
 namespace {
-
-// libjpeg fills a truncated file's missing rows with grey and only warns, so a JPEG must end
-// its last scan with the end-of-image marker. Scan data escapes 0xFF, so the last start-of-scan
-// marker belongs to the main image even when an EXIF thumbnail precedes it.
-bool isTruncatedJpeg(const QByteArray &bytes)
-{
-    const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
-    return lastScan < 0 || bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) < 0;
-}
 
 QSize pixelsFor(QSizeF boxPoints)
 {

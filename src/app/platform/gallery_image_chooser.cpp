@@ -1,9 +1,12 @@
 #include "platform/gallery_image_chooser.h"
 
 #include "platform/file_dialog_answer.h"
+#include "platform/image_bytes.h"
 #include "platform/plugin_registry.h"
+#include "platform/scaled_pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QImageWriter>
@@ -39,6 +42,16 @@ QImage readScaled(QImageReader &reader, const QSize &upright)
     return image;
 }
 
+// A picture whose data ends early decodes with grey rows: it is handed on unscaled, so the copy
+// step refuses it with its reason instead of storing the grey.
+bool isTruncatedPicture(const QString &path, const QImageReader &reader)
+{
+    if (reader.format() != "jpeg")
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && isTruncatedJpeg(file.readAll());
+}
+
 QString writeTemporaryJpeg(const QImage &image, int quality)
 {
     QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("kinlark_picture_XXXXXX.jpg")));
@@ -51,6 +64,7 @@ QString writeTemporaryJpeg(const QImage &image, int quality)
         file.remove();
         fail(QStringLiteral("the scaled picture cannot be saved: %1").arg(writer.errorString()));
     }
+    rememberScaledPicture(file.fileName());
     return file.fileName();
 }
 
@@ -64,7 +78,7 @@ QString fitImageWithinLimits(const QString &path, const ImagePickOptions &option
     if (!size.isValid())
         fail(QStringLiteral("the picture \"%1\" cannot be read: %2").arg(path, reader.errorString()));
     const QSize limits(options.maxWidth, options.maxHeight);
-    if (size.width() <= limits.width() && size.height() <= limits.height())
+    if ((size.width() <= limits.width() && size.height() <= limits.height()) || isTruncatedPicture(path, reader))
         return path;
     const QSize fitted = size.scaled(limits, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     return writeTemporaryJpeg(readScaled(reader, fitted), options.quality);

@@ -25,7 +25,8 @@ private:
 // The picture at `path` when it fits within options.maxWidth × options.maxHeight; otherwise a
 // new JPEG file in the temp folder holding it scaled to fit, proportions kept, at
 // options.quality. The picture is turned upright by its EXIF orientation first. Throws when the
-// picture cannot be read or the copy cannot be written.
+// picture cannot be read or the copy cannot be written. The copy is deleted by
+// discardScaledPicture once it has been copied; JPEG data that ends early is handed on unscaled.
 QString fitImageWithinLimits(const QString &path, const ImagePickOptions &options);
 
 // The file picker plug-in: registers a GalleryImageChooser.

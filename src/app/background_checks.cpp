@@ -1,0 +1,104 @@
+#include "background_checks.h"
+
+#include "database/database.h"
+#include "database/database_backup.h"
+#include "database/database_error.h"
+#include "async/background.h"
+#include "startup_failure_view.h"
+#include "toolkit/brief_message.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page.h"
+#include "toolkit/root_view.h"
+
+#include <QApplication>
+#include <QCoroFuture>
+#include <QDate>
+#include <QEvent>
+
+namespace kinlark {
+
+BackgroundChecks::BackgroundChecks(RootView *rootView, std::shared_ptr<Database> database)
+    : QObject(rootView), _rootView(rootView), _database(std::move(database))
+{
+    const QPointer<RootView> view(rootView);
+    const QString path = _database->path();
+    // Called on the thread that saw the damage; the report is shown from the event loop.
+    _database->damage().onDamage([view, path](const QString &cause) {
+        QMetaObject::invokeMethod(
+            qApp, [view, path, cause] { showDamage(view, path, cause); }, Qt::QueuedConnection);
+    });
+    rootView->installEventFilter(this);
+}
+
+void BackgroundChecks::showDamage(RootView *rootView, const QString &databasePath, const QString &cause)
+{
+    if (!rootView)
+        return;
+    if (Navigator *navigator = rootView->navigator()) {
+        const QList<Page *> pages = navigator->pages();
+        for (auto page = pages.crbegin(); page != pages.crend(); ++page)
+            navigator->pop(*page);
+    }
+    rootView->setHome(new StartupFailureView(StartupFailureView::damageMessageFor(databasePath, cause)));
+}
+
+bool BackgroundChecks::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!_started && watched == _rootView && event->type() == QEvent::Paint) {
+        _started = true;
+        _rootView->removeEventFilter(this);
+        // Queued, so the first frame is finished before anything else starts.
+        QMetaObject::invokeMethod(this, [this] { _run(); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QCoro::Task<> BackgroundChecks::_run()
+{
+    QPointer self(this);
+    auto checking = _checkFile();
+    const bool sound = co_await checking;
+    if (!self)
+        co_return;
+    if (sound) {
+        auto snapshot = _writeSnapshot();
+        co_await snapshot;
+        if (!self)
+            co_return;
+    }
+    emit finished();
+}
+
+QCoro::Task<bool> BackgroundChecks::_checkFile()
+{
+    QPointer self(this);
+    const QString path = _database->path();
+    std::shared_ptr<Database> database = _database;
+    auto checking = runInBackground([path] { return quickCheck(path); });
+    try {
+        const QString result = co_await checking;
+        if (result == QStringLiteral("ok"))
+            co_return true;
+        database->damage().report(result);
+    } catch (const DatabaseError &error) {
+        // A file that cannot be read at all is damaged; a busy one is checked next time.
+        database->damage().noteFailure(error.sqliteCode(), errorText(error));
+    } catch (const std::exception &) {
+    }
+    co_return false;
+}
+
+QCoro::Task<> BackgroundChecks::_writeSnapshot()
+{
+    QPointer self(this);
+    const QString path = _database->path();
+    auto writing = runInBackground([path] { return DatabaseBackup(path).run(QDate::currentDate()); });
+    try {
+        co_await writing;
+    } catch (const std::exception &error) {
+        if (self && _rootView)
+            _rootView->briefMessageHost()->showMessage(QStringLiteral("Backup failed: ") + errorText(error), 4000);
+    }
+}
+
+} // namespace kinlark

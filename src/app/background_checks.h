@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <QCoroTask>
+
+#include <memory>
+
+namespace kinlark {
+
+class Database;
+class RootView;
+
+// What runs once the window has painted its first frame: a quick check of the database file,
+// then, when the file is sound, today's snapshot. Both run on a pool thread with read-only
+// connections of their own, so they delay neither the first paint nor the database worker
+// (a save waits at most for one short backup step). Damage, whether found here or by any
+// statement, replaces the window's content with the damage report; a failed snapshot shows
+// "Backup failed: " and its reason.
+class BackgroundChecks : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Owned by `rootView`; watches it for its first paint.
+    BackgroundChecks(RootView *rootView, std::shared_ptr<Database> database);
+
+    // Shows the damage report for `databasePath` in `rootView`, closing every page on it.
+    static void showDamage(RootView *rootView, const QString &databasePath, const QString &cause);
+
+signals:
+    // Both checks have ended (for tests).
+    void finished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QCoro::Task<> _run();
+    QCoro::Task<bool> _checkFile();
+    QCoro::Task<> _writeSnapshot();
+
+    QPointer<RootView> _rootView;
+    std::shared_ptr<Database> _database;
+    bool _started = false;
+};
+
+} // namespace kinlark

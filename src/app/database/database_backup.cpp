@@ -1,0 +1,202 @@
+#include "database/database_backup.h"
+
+#include "database/database_damage.h"
+#include "database/database_error.h"
+#include "platform/folder_sync.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <SQLiteCpp/Backup.h>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace kinlark {
+
+namespace {
+
+// Small steps release the read lock between them, so a save on the main connection waits at
+// most one step; the busy timeout covers the rest.
+constexpr int pagesPerStep = 256;
+constexpr int busyTimeoutMilliseconds = 5000;
+constexpr int busyRetries = 250;
+
+QString checkResult(SQLite::Database &connection, const char *pragma)
+{
+    SQLite::Statement statement(connection, pragma);
+    QStringList problems;
+    while (statement.executeStep() && problems.size() < 3)
+        problems << QString::fromStdString(statement.getColumn(0).getString());
+    return problems.join(QStringLiteral("; "));
+}
+
+// PRAGMA integrity_check of a finished snapshot: "ok", or what is wrong with it.
+QString integrityOf(const QString &path)
+{
+    try {
+        SQLite::Database copy(path.toStdString(), SQLite::OPEN_READONLY);
+        return checkResult(copy, "PRAGMA integrity_check");
+    } catch (const SQLite::Exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
+void copyDatabase(const QString &sourcePath, const QString &targetPath)
+{
+    SQLite::Database source(sourcePath.toStdString(), SQLite::OPEN_READONLY);
+    source.setBusyTimeout(busyTimeoutMilliseconds);
+    SQLite::Database target(targetPath.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    SQLite::Backup backup(target, source);
+    int busy = 0;
+    for (;;) {
+        const int result = backup.executeStep(pagesPerStep);
+        if (result == SQLITE_DONE)
+            return;
+        if (result == SQLITE_OK)
+            continue;
+        if ((result == SQLITE_BUSY || result == SQLITE_LOCKED) && ++busy < busyRetries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        throw BackupError(QString::fromUtf8(sqlite3_errstr(result)));
+    }
+}
+
+} // namespace
+
+DatabaseBackup::DatabaseBackup(QString databasePath) : _databasePath(std::move(databasePath)) {}
+
+QString DatabaseBackup::backupFolderFor(const QString &databasePath)
+{
+    return QFileInfo(databasePath).dir().filePath(QStringLiteral("backups"));
+}
+
+QString DatabaseBackup::folder() const
+{
+    return backupFolderFor(_databasePath);
+}
+
+QString DatabaseBackup::snapshotName(QDate date)
+{
+    return QStringLiteral("pedigree-") + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".db");
+}
+
+std::optional<QDate> DatabaseBackup::snapshotDate(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^pedigree-(\\d{4}-\\d{2}-\\d{2})\\.db$"));
+    const QRegularExpressionMatch match = pattern.match(fileName);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDate date = QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+QList<QDate> DatabaseBackup::snapshotsToKeep(QList<QDate> dates)
+{
+    std::sort(dates.begin(), dates.end(), std::greater<>());
+    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+    QList<QDate> kept = dates.mid(0, dailySnapshots);
+    QSet<int> weeks;
+    for (qsizetype index = dailySnapshots; index < dates.size() && weeks.size() < weeklySnapshots; ++index) {
+        int year = 0;
+        const int week = dates[index].weekNumber(&year);
+        if (!weeks.contains(year * 100 + week)) {
+            weeks.insert(year * 100 + week);
+            kept.append(dates[index]);
+        }
+    }
+    return kept;
+}
+
+std::optional<QString> DatabaseBackup::run(QDate today)
+{
+    if (!QDir().mkpath(folder()))
+        throw BackupError(QStringLiteral("cannot create the folder %1").arg(folder()));
+    const QList<QDate> snapshots = existingSnapshots();
+    if (!snapshots.isEmpty()) {
+        const QDate newest = *std::max_element(snapshots.begin(), snapshots.end());
+        if (newest >= today || !databaseChangedSince(newest))
+            return std::nullopt;
+    }
+    const QString target = QDir(folder()).filePath(snapshotName(today));
+    writeSnapshot(target);
+    rotate();
+    return target;
+}
+
+QList<QDate> DatabaseBackup::existingSnapshots() const
+{
+    QList<QDate> dates;
+    for (const QString &name : QDir(folder()).entryList(QDir::Files)) {
+        if (const std::optional<QDate> date = snapshotDate(name))
+            dates.append(*date);
+    }
+    return dates;
+}
+
+bool DatabaseBackup::databaseChangedSince(QDate snapshot) const
+{
+    const QFileInfo snapshotFile(QDir(folder()).filePath(snapshotName(snapshot)));
+    return QFileInfo(_databasePath).lastModified() > snapshotFile.lastModified();
+}
+
+void DatabaseBackup::writeSnapshot(const QString &target) const
+{
+    // Written under a name of its own first, so a snapshot name always holds a checked copy.
+    const QString partial = target + QStringLiteral(".partial");
+    QFile::remove(partial);
+    try {
+        copyDatabase(_databasePath, partial);
+        const QString check = integrityOf(partial);
+        if (check != QStringLiteral("ok"))
+            throw BackupError(QStringLiteral("the snapshot is damaged: ") + check);
+    } catch (const SQLite::Exception &error) {
+        QFile::remove(partial);
+        throw BackupError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+    QFile file(partial);
+    if (QFileInfo::exists(target) || !file.rename(target)) {
+        QFile::remove(partial);
+        throw BackupError(QStringLiteral("cannot name the snapshot %1").arg(target));
+    }
+    syncFolder(folder());
+}
+
+void DatabaseBackup::rotate() const
+{
+    const QList<QDate> kept = snapshotsToKeep(existingSnapshots());
+    for (const QDate date : existingSnapshots()) {
+        if (kept.contains(date))
+            continue;
+        const QString path = QDir(folder()).filePath(snapshotName(date));
+        if (!QFile::remove(path))
+            throw BackupError(QStringLiteral("cannot delete the old snapshot %1").arg(path));
+    }
+}
+
+QString quickCheck(const QString &path)
+{
+    try {
+        SQLite::Database connection(path.toStdString(), SQLite::OPEN_READONLY);
+        connection.setBusyTimeout(busyTimeoutMilliseconds);
+        return checkResult(connection, "PRAGMA quick_check");
+    } catch (const SQLite::Exception &error) {
+        // Damage bad enough to stop the check is its finding; anything else (a busy file) is not.
+        if (isDamageCode(error.getErrorCode()))
+            return QString::fromUtf8(error.what());
+        throw DatabaseError(std::string(error.what()), error.getErrorCode());
+    }
+}
+
+} // namespace kinlark

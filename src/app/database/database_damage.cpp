@@ -1,0 +1,60 @@
+#include "database/database_damage.h"
+
+#include "database/database_error.h"
+
+#include <sqlite3.h>
+
+namespace kinlark {
+
+bool isDamageCode(int sqliteCode)
+{
+    const int primary = sqliteCode & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::optional<QString> DatabaseDamage::cause() const
+{
+    std::lock_guard lock(_mutex);
+    return _cause;
+}
+
+void DatabaseDamage::report(const QString &cause)
+{
+    std::vector<Listener> listeners;
+    {
+        std::lock_guard lock(_mutex);
+        if (_cause)
+            return;
+        _cause = cause;
+        listeners = _listeners;
+    }
+    for (const Listener &listener : listeners)
+        listener(cause);
+}
+
+void DatabaseDamage::noteFailure(int sqliteCode, const QString &message)
+{
+    if (isDamageCode(sqliteCode))
+        report(message);
+}
+
+void DatabaseDamage::refuseWhenDamaged() const
+{
+    if (const std::optional<QString> damage = cause())
+        throw DatabaseError(QStringLiteral("the database file is damaged (%1); nothing more is written to it").arg(*damage));
+}
+
+void DatabaseDamage::onDamage(Listener listener)
+{
+    std::optional<QString> already;
+    {
+        std::lock_guard lock(_mutex);
+        already = _cause;
+        if (!already)
+            _listeners.push_back(listener);
+    }
+    if (already)
+        listener(*already);
+}
+
+} // namespace kinlark

@@ -1,0 +1,63 @@
+// Kills a process that runs the write jobs with SIGKILL at random moments, at least 200 times
+// within about a minute, and checks the database file and the pedigree folder after each kill.
+#include "write_jobs.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <random>
+
+using namespace kinlark::testing;
+
+namespace {
+
+constexpr int minimumKills = 200;
+// Kills go on for this long, longer only while fewer than minimumKills were made, and never
+// beyond the hard limit.
+constexpr qint64 timeBudgetMs = 60'000;
+constexpr qint64 hardLimitMs = 180'000;
+// One round of the jobs takes some tens of milliseconds; the delays reach into every job.
+constexpr int longestDelayMs = 120;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 4 && arguments[1] == QStringLiteral("--write-jobs"))
+        runWriteJobs(arguments[2], arguments[3].toUInt());
+
+    QTemporaryDir documents;
+    prepareDatabase(documents.path());
+    std::mt19937 random(std::random_device{}());
+    QElapsedTimer clock;
+    clock.start();
+    int kills = 0;
+    int failures = 0;
+    while ((kills < minimumKills || clock.elapsed() < timeBudgetMs) && clock.elapsed() < hardLimitMs) {
+        QProcess child;
+        child.start(app.applicationFilePath(),
+                    {QStringLiteral("--write-jobs"), documents.path(), QString::number(random())});
+        if (!child.waitForReadyRead(30'000)) {
+            std::fprintf(stderr, "the child did not start: %s\n", qPrintable(child.readAllStandardError()));
+            return 1;
+        }
+        QThread::msleep(random() % (longestDelayMs + 1));
+        child.kill(); // SIGKILL
+        child.waitForFinished(-1);
+        ++kills;
+        const QStringList problems = checkAfterKill(documents.path());
+        if (!problems.isEmpty()) {
+            ++failures;
+            std::fprintf(stderr, "after kill %d: %s\n", kills, qPrintable(problems.join(QStringLiteral("; "))));
+        }
+    }
+    std::printf("kills: %d, failures: %d, seconds: %.1f, animals saved: %d\n", kills, failures,
+                clock.elapsed() / 1000.0, savedAnimals(documents.path()));
+    return failures == 0 && kills >= minimumKills ? 0 : 1;
+}

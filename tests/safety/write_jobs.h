@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace kinlark::testing {
+
+// The breeds the write jobs use each have this many custom fields.
+inline constexpr int fieldsPerBreed = 3;
+
+// Creates the schema through the application's own opening code, then three breeds, the breeder
+// settings and a few animals.
+void prepareDatabase(const QString &documents);
+
+// Runs the application's write jobs on the database in `documents` round after round until the
+// process is killed: save an animal with its custom values, change an animal's breed and save it,
+// delete a breed with its fields and values (and save a new one), save the settings, write a
+// pedigree file and record it. The breed deletion and the settings go through the stores; the
+// animal and pedigree jobs are written here as one transaction each, with the animal form's
+// statements, until the register has a store of its own. Writes "ready" on stdout once the
+// database is open.
+[[noreturn]] void runWriteJobs(const QString &documents, std::uint32_t seed);
+
+// Every property a kill must not break; the problems found, empty when there are none.
+QStringList checkAfterKill(const QString &documents);
+
+// How many animals the database holds: how far the killed processes got, all told.
+int savedAnimals(const QString &documents);
+
+} // namespace kinlark::testing

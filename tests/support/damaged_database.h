@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kinlark::testing {
+
+// Fills the Animals table of the SQLite file at `path` with `count` animals with long names, so
+// that it spans many pages.
+void fillAnimals(const QString &path, int count);
+
+// Overwrites the root page of the Animals table of the (closed) file at `path` with garbage: the
+// file still opens, but reading that table fails with SQLite's corruption error.
+void overwriteAnimalsPage(const QString &path);
+
+QByteArray fileBytes(const QString &path);
+
+} // namespace kinlark::testing
