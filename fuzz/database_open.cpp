@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fuzz::ensureApplication();
     folder = new QTemporaryDir;
     PlatformServices::instance().setDocumentsFolder(std::make_shared<FixedDocumentsFolder>(folder->path()));
-    PlatformServices::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<InlineExecutor>()));
+    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<InlineExecutor>()));
     return 0;
 }
 

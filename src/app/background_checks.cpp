@@ -66,6 +66,7 @@ QCoro::Task<> BackgroundChecks::_run()
         if (!self)
             co_return;
     }
+    _finished = true;
     emit finished();
 }
 

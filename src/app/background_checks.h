@@ -29,6 +29,9 @@ public:
     // Shows the damage report for `databasePath` in `rootView`, closing every page on it.
     static void showDamage(RootView *rootView, const QString &databasePath, const QString &cause);
 
+    // Whether both checks have ended.
+    bool isFinished() const { return _finished; }
+
 signals:
     // Both checks have ended (for tests).
     void finished();
@@ -44,6 +47,7 @@ private:
     QPointer<RootView> _rootView;
     std::shared_ptr<Database> _database;
     bool _started = false;
+    bool _finished = false;
 };
 
 } // namespace kinlark

@@ -138,13 +138,16 @@ void writeAndRecordPedigree(Database &database, const QString &documents, int ro
     std::mt19937 random(seed);
     const Rows animals = database.rawQuery(QStringLiteral("SELECT id, pedigreePath FROM Animals")).result();
     const Row &animal = animals[random() % animals.size()];
-    const QString fileName = pedigreeFileName(QStringLiteral("Animal %1").arg(round), round);
+    // One animal's files never share a name with another's, as the form's names hold the animal's name.
+    const QString fileName = pedigreeFileName(
+        QStringLiteral("Animal %1 %2").arg(std::get<std::int64_t>(animal.value(u"id"))).arg(round), round);
     const QString path = writePedigreeFile(pedigreeFolder(documents), fileName, pedigreeDocument(round));
     database.transaction([path, id = animal.value(u"id")](SQLite::Database &connection) {
         sql::execute(connection, QStringLiteral("UPDATE Animals SET pedigreePath = ? WHERE id = ?"), {path, id});
     }).waitForFinished();
     const Value previous = animal.value(u"pedigreePath");
-    if (std::holds_alternative<QString>(previous))
+    // As on the form: a previous file of the same name is the one just written.
+    if (std::holds_alternative<QString>(previous) && std::get<QString>(previous) != path)
         QFile::remove(std::get<QString>(previous));
 }
 

@@ -193,8 +193,7 @@ void TestStartup::snapshotIsWrittenAfterTheFirstPaint()
     QTRY_VERIFY(qobject_cast<MyApp *>(_rootView->home()));
     auto *checks = _rootView->findChild<BackgroundChecks *>();
     QVERIFY(checks);
-    QSignalSpy finished(checks, &BackgroundChecks::finished);
-    QTRY_COMPARE(finished.count(), 1);
+    QTRY_VERIFY(checks->isFinished());
     const QString snapshot = QDir(documents).filePath("backups/pedigree-" + QDate::currentDate().toString("yyyy-MM-dd") + ".db");
     QVERIFY(contentsOf(snapshot).startsWith("SQLite format 3"));
     QVERIFY(qobject_cast<MyApp *>(_rootView->home()));
@@ -226,11 +225,10 @@ void TestStartup::damageFoundWhileRunningIsShownAndStopsWrites()
     useDocumentsFolder(documents);
     kinlark::main();
     QTRY_VERIFY(qobject_cast<MyApp *>(_rootView->home()));
-    QSignalSpy finished(_rootView->findChild<BackgroundChecks *>(), &BackgroundChecks::finished);
-    QTRY_COMPARE(finished.count(), 1);
+    QTRY_VERIFY(_rootView->findChild<BackgroundChecks *>()->isFinished());
     _rootView->setHome(nullptr);
     DatabaseHelper::instance().close();
-    PlatformServices::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
     fillAnimals(database, 400);
     overwriteAnimalsPage(database);
     const QByteArray damaged = contentsOf(database);

@@ -1,4 +1,4 @@
-#include "platform/image_bytes.h"
+#include "images/image_bytes.h"
 
 namespace kinlark {
 
