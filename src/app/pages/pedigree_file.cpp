@@ -39,10 +39,10 @@ QString fitFileName(const QString &name, qsizetype fixedBytes)
         return name;
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
     qsizetype fits = 0;
-    qsizetype bytes = fixedBytes;
+    // The whole beginning is measured each time: a character's bytes on its own can differ from its
+    // bytes in the name (an unpaired surrogate is encoded with its neighbour's help).
     for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
-        bytes += QStringView(name).mid(fits, end - fits).toUtf8().size();
-        if (bytes > maximumFileNameBytes)
+        if (QStringView(name).left(end).toUtf8().size() + fixedBytes > maximumFileNameBytes)
             break;
         fits = end;
     }
