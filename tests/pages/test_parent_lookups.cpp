@@ -54,8 +54,11 @@ private:
     }
     void choose(ParentLookup *lookup, const QString &typed, int row)
     {
+        QSignalSpy searches(lookup, &ParentLookup::searchFinished);
         QTest::keyClicks(lookup->input(), typed);
-        QTRY_VERIFY(lookup->resultList()->isVisible());
+        // Every keystroke's search has answered, so none lands after the choice.
+        QTRY_COMPARE(searches.count(), typed.size());
+        QVERIFY(lookup->resultList()->isVisible());
         QListWidget *results = lookup->resultList();
         QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(row)).center());
     }
