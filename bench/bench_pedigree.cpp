@@ -1,13 +1,16 @@
 // Time of a pedigree generation on the animal form, from the choice in the options dialog
 // through the three reads, the layout and the written file to the hand-over to the viewer, for a
 // full four-generation tree with five custom values per animal, (a) without and (b) with a
-// 1800 × 1800 JPEG photo on every animal, each with Latin names or with Cyrillic names (drawn in
-// an embedded system font) on all 15 cards. The counter file_bytes is the written file's size.
+// 1800 × 1800 JPEG photo on every animal (15 different files, so that nothing decoded for one
+// card serves another), each with Latin names or with Cyrillic names (drawn in an embedded system
+// font) on all 15 cards, every photo decoded afresh; and (c) the photo chart generated again with
+// the photos decoded by the generation before. The counter file_bytes is the written file's size.
 #include "database/database.h"
 #include "database/database_factory.h"
 #include "database/database_helper.h"
 #include "database/models/animal.h"
 #include "pages/animal_details.h"
+#include "pedigree/decoded_images.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
 #include "toolkit/navigator.h"
@@ -49,11 +52,13 @@ void spinUntil(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-// A photo with the detail of a real one, so that its JPEG is of a camera's size.
-QString writePhoto(const QString &path)
+// A photo with the detail of a real one, so that its JPEG is of a camera's size; each seed gives
+// other noise.
+QString writePhoto(const QString &path, quint32 seed)
 {
     QImage image(1800, 1800, QImage::Format_RGB32);
-    auto *random = QRandomGenerator::global();
+    QRandomGenerator generator(seed);
+    auto *random = &generator;
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -63,6 +68,19 @@ QString writePhoto(const QString &path)
     }
     image.save(path, "JPEG", 85);
     return path;
+}
+
+// Timing stops for the steps around the measured one; none for an untimed generation.
+void pauseTiming(benchmark::State *state)
+{
+    if (state)
+        state->PauseTiming();
+}
+
+void resumeTiming(benchmark::State *state)
+{
+    if (state)
+        state->ResumeTiming();
 }
 
 class Fixture
@@ -82,8 +100,7 @@ public:
             exec("INSERT INTO CustomFields (breedId, fieldName, fieldType, includeInPedigree, displayOrder) "
                  "VALUES (1, ?, 'text', 1, ?)",
                  {QStringLiteral("Field %1").arg(field), std::int64_t(field)});
-        const QString photo = withPhotos ? writePhoto(_documents.filePath(QStringLiteral("photo.jpg"))) : QString();
-        const Id subject = addTree(photo, 1);
+        const Id subject = addTree(withPhotos, 1);
         _animal = Animal::fromMap(query("SELECT * FROM Animals WHERE id = ?", {subject}).at(0));
 
         _root.resize(480, 900);
@@ -93,10 +110,13 @@ public:
         spinUntil([this] { return _form->isVisible(); });
     }
 
-    // One generation; returns the written file's size.
-    qint64 generate(benchmark::State &state)
+    // One generation; returns the written file's size. A cold one decodes every photo as for the
+    // first pedigree after start-up; a warm one finds them decoded by the generation before.
+    qint64 generate(benchmark::State *state, bool warm)
     {
-        state.PauseTiming();
+        pauseTiming(state);
+        if (!warm)
+            DecodedImages::clear();
         auto *button = _root.findChild<QToolButton *>(QString(), Qt::FindChildrenRecursively);
         for (auto *candidate : _root.findChildren<QToolButton *>())
             if (candidate->accessibleName() == QLatin1String("Pedigree"))
@@ -110,24 +130,29 @@ public:
             return entry != nullptr;
         });
         const int before = _opener->count;
-        state.ResumeTiming();
+        resumeTiming(state);
         entry->click();
         spinUntil([&] { return _opener->count > before; });
-        state.PauseTiming();
+        pauseTiming(state);
         QCoreApplication::processEvents();
         const qint64 size = QFileInfo(_opener->lastPath).size();
-        state.ResumeTiming();
+        resumeTiming(state);
         return size;
     }
 
 private:
-    Id addTree(const QString &photo, int depth)
+    Id addTree(bool withPhoto, int depth)
     {
         Id sire = 0;
         Id dam = 0;
         if (depth < 4) {
-            sire = addTree(photo, depth + 1);
-            dam = addTree(photo, depth + 1);
+            sire = addTree(withPhoto, depth + 1);
+            dam = addTree(withPhoto, depth + 1);
+        }
+        QString photo;
+        if (withPhoto) {
+            ++_photos;
+            photo = writePhoto(_documents.filePath(QStringLiteral("photo_%1.jpg").arg(_photos)), quint32(_photos));
         }
         exec("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, photoPath, breedId) VALUES "
              "(?, 'm', '2020-03-15T00:00:00.000', ?, ?, ?, 1)",
@@ -150,6 +175,7 @@ private:
     }
 
     bool _nonLatinNames = false;
+    int _photos = 0;
     QTemporaryDir _documents;
     std::shared_ptr<RecordingOpener> _opener = std::make_shared<RecordingOpener>();
     std::shared_ptr<Database> _database;
@@ -163,7 +189,18 @@ void generatePedigree(benchmark::State &state)
     Fixture fixture(state.range(0) != 0, state.range(1) != 0);
     qint64 size = 0;
     for (auto _ : state)
-        size = fixture.generate(state);
+        size = fixture.generate(&state, false);
+    state.counters["file_bytes"] = double(size);
+}
+
+// The same animal's pedigree again, the photos decoded by the generation before.
+void generatePedigreeAgain(benchmark::State &state)
+{
+    Fixture fixture(true, false);
+    fixture.generate(nullptr, true); // untimed: decodes the photos
+    qint64 size = 0;
+    for (auto _ : state)
+        size = fixture.generate(&state, true);
     state.counters["file_bytes"] = double(size);
 }
 
@@ -176,6 +213,7 @@ BENCHMARK(generatePedigree)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(generatePedigreeAgain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char **argv)
 {

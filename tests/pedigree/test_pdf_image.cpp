@@ -271,6 +271,33 @@ private slots:
             QVERIFY(QString::fromUtf8(error.what()).contains(QStringLiteral("missing.jpg")));
         }
     }
+
+    // A photo printed again is not decoded again, unless its file has changed since.
+    void aChangedPhotoFileIsDecodedAfresh()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("photo.jpg"));
+        const auto printedColor = [&path] {
+            PdfRow row;
+            row.add(PdfImage::fromFile(path, QSizeF(40, 40)));
+            PdfDocument document;
+            document.addPage(PdfDocument::letterLandscape, QMarginsF(32, 32, 32, 32), row);
+            return PdfReader(document.bytes()).render(0, 72).pixelColor(32 + 20, 32 + 20);
+        };
+        QImage image(600, 600, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(path, "JPEG"));
+        QVERIFY(near(printedColor(), Qt::red));
+        QVERIFY(near(printedColor(), Qt::red));
+
+        image.fill(Qt::blue);
+        QVERIFY(image.save(path, "JPEG"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(near(printedColor(), Qt::blue));
+    }
 };
 
 QTEST_MAIN(TestPdfImage)

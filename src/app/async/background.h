@@ -53,4 +53,14 @@ auto runInBackground(Work work)
     return job.future;
 }
 
+// Runs `work` with the result of `first` on Qt's global thread pool as soon as `first` has it,
+// from whichever thread finished it: a chain of background steps need not wait for a busy UI
+// thread in between. An exception of `first` skips `work` and reaches the returned future, as does
+// one thrown by `work`; the returned future finishes whenever `first` does.
+template <typename T, typename Work>
+auto continueInBackground(QFuture<T> first, Work work)
+{
+    return first.then(QThreadPool::globalInstance(), std::move(work));
+}
+
 } // namespace kinlark

@@ -90,19 +90,24 @@ PedigreeFieldValue pedigreeFieldValueFromRow(const Row &row)
 
 QCoro::Task<PedigreeReading> PedigreeStore::read(Id animalId)
 {
-    auto connecting = DatabaseHelper::instance().db();
-    const std::shared_ptr<Database> database = co_await connecting;
-    auto reading = database->run([animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
+    auto starting = startRead(animalId);
+    QFuture<PedigreeReading> reading = co_await starting;
     co_return co_await reading;
 }
 
-QCoro::Task<> PedigreeStore::recordPedigreePath(Animal record)
+QCoro::Task<QFuture<PedigreeReading>> PedigreeStore::startRead(Id animalId)
 {
     auto connecting = DatabaseHelper::instance().db();
     const std::shared_ptr<Database> database = co_await connecting;
-    auto recording = database->transaction(
+    co_return database->run([animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
+}
+
+QCoro::Task<QFuture<void>> PedigreeStore::startRecordPedigreePath(Animal record)
+{
+    auto connecting = DatabaseHelper::instance().db();
+    const std::shared_ptr<Database> database = co_await connecting;
+    co_return database->transaction(
         [record = std::move(record)](SQLite::Database &connection) { updateAnimalRecord(connection, record); });
-    co_await recording;
 }
 
 } // namespace kinlark

@@ -4,6 +4,7 @@
 #include "database/pedigree_data.h"
 
 #include <QCoroTask>
+#include <QFuture>
 
 namespace kinlark {
 
@@ -14,10 +15,14 @@ public:
     // The three reads of a generation as one job: the animal and its ancestors to
     // great-grandparents, every custom value of the animals found, and the first settings row.
     static QCoro::Task<PedigreeReading> read(Id animalId);
+    // The same job, handed over once it is queued: its future finishes on the database worker, so
+    // work chained onto it (continueInBackground) does not wait for the UI thread.
+    static QCoro::Task<QFuture<PedigreeReading>> startRead(Id animalId);
 
     // Rewrites every column of the animal's row with the new pedigreePath, as one transaction;
-    // when that changes the stored breedId, the animal's custom values are deleted with it.
-    static QCoro::Task<> recordPedigreePath(Animal record);
+    // when that changes the stored breedId, the animal's custom values are deleted with it. Hands
+    // the job over once it is queued (see startRead).
+    static QCoro::Task<QFuture<void>> startRecordPedigreePath(Animal record);
 };
 
 // The typed forms of the rows; values another program stored with an unexpected type read as

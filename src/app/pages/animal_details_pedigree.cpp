@@ -30,6 +30,26 @@ void removeFile(const QString &path)
     QFile::remove(path);
 }
 
+// What a generation takes from the form when it starts.
+struct PedigreeRequest
+{
+    QString titleName;
+    std::optional<Id> valuesDropped; // the animal whose stored values the chart leaves out
+    QString folder;
+};
+
+// Lays the chart out and writes its file into the request's folder; returns the file's path.
+// Needs nothing of the form, so it runs on a background thread. Blocks; throws on failure.
+QString writePedigree(PedigreeReading read, const PedigreeRequest &request)
+{
+    if (request.valuesDropped)
+        read.data.dropValuesOf(*request.valuesDropped);
+    const std::unique_ptr<PdfElement> page = buildPedigreePage(read.data, read.settings, request.titleName);
+    const QByteArray document = pedigreeDocumentBytes(*page);
+    const QString fileName = pedigreeFileName(request.titleName, QDateTime::currentMSecsSinceEpoch());
+    return writePedigreeFile(request.folder, fileName, document);
+}
+
 } // namespace
 
 QCoro::Task<> AnimalDetails::_showPedigreeOptions()
@@ -59,26 +79,24 @@ QCoro::Task<> AnimalDetails::_generatePedigree()
         co_return;
     }
     QPointer self(this);
-    auto reading = PedigreeStore::read(*_animalId);
-    PedigreeReading read = co_await reading;
-    if (!self)
-        co_return;
+    PedigreeRequest request;
+    request.titleName = _name;
     // The record written below takes the chosen breed and with it drops the animal's stored values,
     // so the chart shows none of them either.
     if (_breedChangePending())
-        read.data.dropValuesOf(*_animalId);
+        request.valuesDropped = _animalId;
+    auto locating = PlatformServices::instance().documentsFolder().path();
+    auto starting = PedigreeStore::startRead(*_animalId);
+    const QFuture<PedigreeReading> reading = co_await starting;
+    const QString documents = co_await locating;
+    request.folder = documents + QStringLiteral("/pedigrees");
 
     // From here the file is written even when the form closes meanwhile; only what follows the
-    // write needs the form.
-    const std::shared_ptr<PdfElement> page = buildPedigreePage(read.data, read.settings, _name);
-    const QString name = _name;
-    auto rendering = runInBackground([page] { return pedigreeDocumentBytes(*page); });
-    const QByteArray document = co_await rendering;
-    auto locating = PlatformServices::instance().documentsFolder().path();
-    const QString documents = co_await locating;
-    const QString folder = documents + QStringLiteral("/pedigrees");
-    const QString fileName = pedigreeFileName(name, QDateTime::currentMSecsSinceEpoch());
-    auto writing = runInBackground([folder, fileName, document] { return writePedigreeFile(folder, fileName, document); });
+    // write needs the form. The chart is laid out and written as soon as the reads are in: the UI
+    // thread, still repainting where the options dialog was, is not waited for.
+    auto writing = continueInBackground(reading, [request](PedigreeReading read) {
+        return writePedigree(std::move(read), request);
+    });
     const QString path = co_await writing;
     if (!self)
         co_return; // the new file stays; the record and the previous file are left as they are
@@ -86,10 +104,18 @@ QCoro::Task<> AnimalDetails::_generatePedigree()
     const std::optional<QString> previous = _pedigreePath;
     _pedigreePath = path;
     const Animal record = _animalRecord();
+    // The previous file goes once the record holds the new path, so the record always points at
+    // a file that exists; it goes straight from the database worker's answer.
+    const bool replaces = previous && !previous->isEmpty() && *previous != path;
     std::exception_ptr recordingFailure;
     try {
-        auto recording = PedigreeStore::recordPedigreePath(record);
-        co_await recording;
+        auto starting = PedigreeStore::startRecordPedigreePath(record);
+        const QFuture<void> recording = co_await starting;
+        auto replacing = continueInBackground(recording, [replaces, old = previous.value_or(QString())] {
+            if (replaces)
+                removeFile(old);
+        });
+        co_await replacing;
     } catch (...) {
         recordingFailure = std::current_exception();
     }
@@ -100,12 +126,6 @@ QCoro::Task<> AnimalDetails::_generatePedigree()
         if (self)
             _pedigreePath = previous;
         std::rethrow_exception(recordingFailure);
-    }
-    // The previous file goes only once the record holds the new path, so the record always
-    // points at a file that exists.
-    if (previous && !previous->isEmpty() && *previous != path) {
-        auto removing = runInBackground([old = *previous] { removeFile(old); });
-        co_await removing;
     }
     if (!self)
         co_return;

@@ -3,9 +3,6 @@
 #include "pedigree/haru_document.h"
 #include "pedigree/pdf_fonts.h"
 
-#include <QBuffer>
-#include <QPainter>
-
 #include <algorithm>
 
 namespace kinlark {
@@ -14,9 +11,6 @@ namespace {
 
 // Bezier handle length that approximates a quarter circle.
 constexpr qreal circleHandle = 0.5523;
-// Above this many pixels an image is embedded as JPEG; below it raw RGB is as small.
-constexpr int jpegFromPixels = 64 * 64;
-constexpr int jpegQuality = 85;
 // Outline width, per point of font size, that makes a regular face look bold.
 constexpr qreal emboldenStroke = 0.03;
 
@@ -33,19 +27,6 @@ void setStrokeColor(HPDF_Page page, const QColor &color)
 void setFillColor(HPDF_Page page, const QColor &color)
 {
     HPDF_Page_SetRGBFill(page, real(color.redF()), real(color.greenF()), real(color.blueF()));
-}
-
-// The image without transparency, on white as on paper.
-QImage opaqueRgb(const QImage &image)
-{
-    if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_RGB888);
-    QImage flattened(image.size(), QImage::Format_RGB888);
-    flattened.fill(Qt::white);
-    QPainter painter(&flattened);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    return flattened;
 }
 
 } // namespace
@@ -129,7 +110,7 @@ void PdfCanvas::addRectPath(QRectF rect, qreal radius)
     HPDF_Page_ClosePath(_page);
 }
 
-void PdfCanvas::drawImage(QRectF rect, const QImage &image)
+void PdfCanvas::drawImage(QRectF rect, const EmbeddedImage &image)
 {
     HPDF_Image embedded = embed(image);
     _document.check("embedding an image");
@@ -137,25 +118,13 @@ void PdfCanvas::drawImage(QRectF rect, const QImage &image)
                         real(rect.height()));
 }
 
-HPDF_Image PdfCanvas::embed(const QImage &image)
+HPDF_Image PdfCanvas::embed(const EmbeddedImage &image)
 {
-    const QImage rgb = opaqueRgb(image);
-    if (rgb.width() * rgb.height() >= jpegFromPixels) {
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        rgb.save(&buffer, "JPEG", jpegQuality);
-        return HPDF_LoadJpegImageFromMem(_document.handle(), reinterpret_cast<const HPDF_BYTE *>(jpeg.constData()),
-                                         static_cast<HPDF_UINT>(jpeg.size()));
-    }
-    // libharu wants tightly packed rows; QImage pads each row to 4 bytes.
-    const qsizetype rowBytes = qsizetype(rgb.width()) * 3;
-    QByteArray pixels(rowBytes * rgb.height(), Qt::Uninitialized);
-    for (int y = 0; y < rgb.height(); ++y)
-        std::copy_n(rgb.constScanLine(y), rowBytes, pixels.data() + y * rowBytes);
-    return HPDF_LoadRawImageFromMem(_document.handle(), reinterpret_cast<const HPDF_BYTE *>(pixels.constData()),
-                                    static_cast<HPDF_UINT>(rgb.width()), static_cast<HPDF_UINT>(rgb.height()),
-                                    HPDF_CS_DEVICE_RGB, 8);
+    const auto *bytes = reinterpret_cast<const HPDF_BYTE *>(image.bytes.constData());
+    if (image.kind == EmbeddedImage::Kind::Jpeg)
+        return HPDF_LoadJpegImageFromMem(_document.handle(), bytes, static_cast<HPDF_UINT>(image.bytes.size()));
+    return HPDF_LoadRawImageFromMem(_document.handle(), bytes, static_cast<HPDF_UINT>(image.size.width()),
+                                    static_cast<HPDF_UINT>(image.size.height()), HPDF_CS_DEVICE_RGB, 8);
 }
 
 void PdfCanvas::pushClip(QRectF rect)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "pedigree/embedded_image.h"
 #include "pedigree/pdf_font.h"
 
 #include <QByteArray>
 #include <QColor>
-#include <QImage>
 #include <QList>
 #include <QRectF>
 
@@ -31,7 +31,7 @@ public:
     void strokeRect(QRectF rect, const QColor &color, qreal lineWidth, qreal radius);
     void fillRect(QRectF rect, const QColor &color, qreal radius);
     // Embeds `image` (already at print resolution) and draws it filling `rect`.
-    void drawImage(QRectF rect, const QImage &image);
+    void drawImage(QRectF rect, const EmbeddedImage &image);
 
     // Everything drawn until the matching popClip() is cut off outside `rect`.
     void pushClip(QRectF rect);
@@ -40,7 +40,7 @@ public:
 private:
     HPDF_REAL pdfY(qreal y) const { return static_cast<HPDF_REAL>(_pageHeight - y); }
     void addRectPath(QRectF rect, qreal radius);
-    HPDF_Image embed(const QImage &image);
+    HPDF_Image embed(const EmbeddedImage &image);
 
     HaruDocument &_document;
     const PdfFonts &_fonts;

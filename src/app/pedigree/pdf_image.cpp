@@ -1,5 +1,6 @@
 #include "pedigree/pdf_image.h"
 
+#include "pedigree/decoded_images.h"
 #include "pedigree/pdf_canvas.h"
 #include "pedigree/pdf_error.h"
 #include "pedigree/print_image.h"
@@ -20,12 +21,19 @@ QThreadPool &decoders()
 }
 
 template<typename Decode>
-std::shared_future<QImage> startDecoding(Decode decode)
+std::shared_future<EmbeddedImage> startDecoding(Decode decode)
 {
-    auto task = std::make_shared<std::packaged_task<QImage()>>(std::move(decode));
-    std::shared_future<QImage> result = task->get_future().share();
+    auto task = std::make_shared<std::packaged_task<EmbeddedImage()>>(std::move(decode));
+    std::shared_future<EmbeddedImage> result = task->get_future().share();
     decoders().start([task] { (*task)(); });
     return result;
+}
+
+std::shared_future<EmbeddedImage> ready(const EmbeddedImage &image)
+{
+    std::promise<EmbeddedImage> result;
+    result.set_value(image);
+    return result.get_future().share();
 }
 
 QByteArray readFile(const QString &path)
@@ -39,20 +47,31 @@ QByteArray readFile(const QString &path)
 } // namespace
 
 PdfImage::PdfImage(QByteArray bytes, QSizeF size)
-    : PdfImage(startDecoding([bytes = std::move(bytes), size] { return decodeForPrint(bytes, size); }), size)
+    : PdfImage(startDecoding([bytes = std::move(bytes), size] { return EmbeddedImage::encode(decodeForPrint(bytes, size)); }),
+               size)
 {
 }
 
 std::unique_ptr<PdfImage> PdfImage::fromFile(const QString &path, QSizeF size)
 {
-    auto decoding = startDecoding([path, size] { return decodeForPrint(readFile(path), size); });
+    const std::optional<DecodedImages::Key> key = DecodedImages::keyOf(path, size);
+    if (key) {
+        if (const std::optional<EmbeddedImage> decoded = DecodedImages::find(*key))
+            return std::unique_ptr<PdfImage>(new PdfImage(ready(*decoded), size));
+    }
+    auto decoding = startDecoding([path, size, key] {
+        EmbeddedImage image = EmbeddedImage::encode(decodeForPrint(readFile(path), size));
+        if (key)
+            DecodedImages::insert(*key, image);
+        return image;
+    });
     return std::unique_ptr<PdfImage>(new PdfImage(std::move(decoding), size));
 }
 
 QSizeF PdfImage::layout(const PdfFonts &, QSizeF)
 {
     try {
-        if (_decoded.isNull())
+        if (!_decoded)
             _decoded = _decoding.get();
     } catch (const PdfError &error) {
         if (_description.isEmpty())
@@ -66,7 +85,7 @@ void PdfImage::paint(PdfCanvas &canvas, QPointF topLeft) const
 {
     const QRectF rect(topLeft, size());
     canvas.pushClip(rect);
-    canvas.drawImage(rect, _decoded);
+    canvas.drawImage(rect, *_decoded);
     canvas.popClip();
 }
 

@@ -1,28 +1,30 @@
 #pragma once
 
+#include "pedigree/embedded_image.h"
 #include "pedigree/pdf_element.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace kinlark {
 
 // An image of a fixed size from the bytes of an image file: it covers its box, centred, with
 // the overflow cut off, and is embedded at print resolution rather than as the original file.
 //
-// Decoding starts on a pool of decoder threads as soon as the image is made, so the photos of a
-// document decode in parallel while it is being built; laying it out waits for the result and
-// throws PdfError when the bytes are no readable image.
+// Decoding (and encoding for the PDF) starts on a pool of decoder threads as soon as the image is
+// made, so the photos of a document decode in parallel while it is being built; laying it out
+// waits for the result and throws PdfError when the bytes are no readable image.
 class PdfImage : public PdfElement
 {
 public:
     PdfImage(QByteArray bytes, QSizeF size);
     // The image of a file whose bytes are read on the decoder thread (laying it out throws
     // PdfError when the file cannot be read), so building a document never waits for the disk.
+    // A file decoded for this size before and unchanged since is not decoded again (DecodedImages).
     static std::unique_ptr<PdfImage> fromFile(const QString &path, QSizeF size);
 
     // What the image shows, in words ("the photo of Bella"): a failure to read or decode it
@@ -33,12 +35,12 @@ public:
     void paint(PdfCanvas &canvas, QPointF topLeft) const override;
 
 private:
-    PdfImage(std::shared_future<QImage> decoding, QSizeF size) : _fixed(size), _decoding(std::move(decoding)) {}
+    PdfImage(std::shared_future<EmbeddedImage> decoding, QSizeF size) : _fixed(size), _decoding(std::move(decoding)) {}
 
     QString _description;
     QSizeF _fixed;
-    std::shared_future<QImage> _decoding;
-    QImage _decoded;
+    std::shared_future<EmbeddedImage> _decoding;
+    std::optional<EmbeddedImage> _decoded;
 };
 
 } // namespace kinlark
