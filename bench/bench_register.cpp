@@ -78,14 +78,15 @@ std::vector<Animal> loadAnimals()
     return QCoro::waitFor(RegisterStore().loadAnimals()).animals;
 }
 
-long residentKilobytes()
+// A figure of /proc/self/status in kilobytes: "VmRSS" (resident now) or "VmHWM" (the peak).
+long statusKilobytes(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLong();
     }
     return -1;
 }
@@ -186,20 +187,24 @@ void BM_ResidentMemoryWithListShown(benchmark::State &state)
         list->viewport()->repaint();
         QCoreApplication::processEvents();
     }
-    state.counters["rss_MB"] = double(residentKilobytes()) / 1024.0;
+    state.counters["rss_MB"] = double(statusKilobytes("VmRSS")) / 1024.0;
+    state.counters["peak_rss_MB"] = double(statusKilobytes("VmHWM")) / 1024.0;
 }
 
 } // namespace
 
 // CPU time is the whole process's (the database worker included): the machine these figures come
 // from may be shared, which stretches the wall-clock times.
+// The memory is measured first, as in a program that has just started and shows the list: the
+// other benchmarks load the register hundreds of times, and memory the allocator keeps after them
+// would be counted as the screen's.
+BENCHMARK(BM_ResidentMemoryWithListShown)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAnimals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_QueryAnimals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ConvertAnimals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_LoadAnimalsIntoList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_FilterKeystroke)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ParentLookupKeystroke)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_ResidentMemoryWithListShown)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
