@@ -15,11 +15,13 @@
 #include <QCoroFuture>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QListView>
 #include <QTemporaryDir>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <cstdio>
 #include <random>
 
 using namespace kinlark;
@@ -78,14 +80,15 @@ std::vector<Animal> loadAnimals()
     return QCoro::waitFor(RegisterStore().loadAnimals()).animals;
 }
 
-long residentKilobytes()
+// A figure of /proc/self/status in kilobytes: "VmRSS" (resident now) or "VmHWM" (the peak).
+long statusKilobytes(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLong();
     }
     return -1;
 }
@@ -173,20 +176,49 @@ void BM_ParentLookupKeystroke(benchmark::State &state)
     }
 }
 
-// The resident memory of the process with the list of every animal shown.
-void BM_ResidentMemoryWithListShown(benchmark::State &state)
+// In a process of its own (this program started again with `residentProbeFlag`): opens the
+// register in `documents`, shows the animals list until every row is in it, and prints its
+// resident memory and the peak, in kilobytes.
+const QString residentProbeFlag = QStringLiteral("--resident-probe");
+
+int runResidentProbe(const QString &documents)
 {
+    PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents));
+    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
     Animals screen;
     screen.resize(420, 800);
     screen.show();
     auto *list = screen.findChild<QListView *>(QStringLiteral("animalList"));
     while (list->model()->rowCount() < registerSize)
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    list->viewport()->repaint();
+    std::printf("%ld %ld\n", statusKilobytes("VmRSS"), statusKilobytes("VmHWM"));
+    return 0;
+}
+
+QString &documentsPath()
+{
+    static QString path;
+    return path;
+}
+
+// The resident memory of a freshly started process that shows the list of every animal: each
+// iteration starts one, so that nothing another benchmark or repetition left in the allocator
+// is counted. The time is that process's whole run.
+void BM_ResidentMemoryWithListShown(benchmark::State &state)
+{
+    QStringList figures;
     for (auto _ : state) {
-        list->viewport()->repaint();
-        QCoreApplication::processEvents();
+        QProcess probe;
+        probe.start(QCoreApplication::applicationFilePath(), {residentProbeFlag, documentsPath()});
+        if (!probe.waitForFinished(120000) || probe.exitCode() != 0) {
+            state.SkipWithError("the probe process failed");
+            return;
+        }
+        figures = QString::fromLatin1(probe.readAllStandardOutput()).split(QLatin1Char(' '));
     }
-    state.counters["rss_MB"] = double(residentKilobytes()) / 1024.0;
+    state.counters["rss_MB"] = figures.value(0).toDouble() / 1024.0;
+    state.counters["peak_rss_MB"] = figures.value(1).toDouble() / 1024.0;
 }
 
 } // namespace
@@ -199,14 +231,19 @@ BENCHMARK(BM_ConvertAnimals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTi
 BENCHMARK(BM_LoadAnimalsIntoList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_FilterKeystroke)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ParentLookupKeystroke)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_ResidentMemoryWithListShown)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResidentMemoryWithListShown)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments.at(1) == residentProbeFlag)
+        return runResidentProbe(arguments.at(2));
+
     QTemporaryDir documents;
+    documentsPath() = documents.path();
     auto &services = PlatformServices::instance();
     services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents.path()));
     DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));

@@ -8,9 +8,9 @@ namespace kinlark {
 
 namespace {
 
-QWidget *createAnimals() { return new Animals; }
-QWidget *createBreedsPage() { return new BreedsPage; }
-QWidget *createSettingsPage() { return new SettingsPage; }
+QWidget *createAnimals(QWidget *parent) { return new Animals(parent); }
+QWidget *createBreedsPage(QWidget *parent) { return new BreedsPage(parent); }
+QWidget *createSettingsPage(QWidget *parent) { return new SettingsPage(parent); }
 
 } // namespace
 

@@ -12,7 +12,8 @@ struct HomeDestination
 {
     QString icon;
     QString label;
-    QWidget *(*createScreen)();
+    // Builds the screen under `parent`, its place for good (moving a built screen restyles it).
+    QWidget *(*createScreen)(QWidget *parent);
 };
 
 // Animals, Breeds and Settings, in the navigation bar's order.

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+
 namespace kinlark {
 
 namespace {
@@ -46,7 +47,8 @@ QCoro::Task<> main()
     // The worker opens the database while this thread builds the home screen; the screen is
     // shown only once the database is open, and discarded unseen when it cannot be opened.
     auto opening = DatabaseHelper::instance().initDb();
-    std::unique_ptr<MyApp> app(new MyApp);
+    QPointer<MyApp> app(new MyApp(rootView ? rootView->homeParent() : nullptr));
+    app->hide();
     QString failure;
     std::shared_ptr<Database> database;
     try {
@@ -56,14 +58,16 @@ QCoro::Task<> main()
     } catch (...) {
         failure = QStringLiteral("unknown error");
     }
-    if (!rootView)
+    if (!rootView) {
+        delete app; // already gone when it was built under the root view
         co_return;
+    }
     if (failure.isEmpty()) {
-        rootView->setHome(app.release());
+        rootView->setHome(app);
         new BackgroundChecks(rootView, database);
         co_return;
     }
-    app.reset();
+    delete app;
 
     auto naming = databasePathForMessage();
     const QString path = co_await naming;

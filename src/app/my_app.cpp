@@ -1,6 +1,7 @@
 #include "my_app.h"
 
 #include "my_home_page.h"
+#include "platform/font_configuration_preload.h"
 #include "toolkit/theme.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent), _locale(chooseLocale(QLocale().
     QGuiApplication::setApplicationDisplayName(title);
     applyTheme(*qApp, seedColor);
 
+    // The home screen is the first to measure text.
+    waitForFontConfiguration();
     _homePage = new MyHomePage(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -48,8 +48,7 @@ void MyHomePage::_showSelectedScreen()
 {
     // The old screen goes with everything it held, so the new one loads its data afresh.
     delete _screen;
-    _screen = homeDestinations().at(std::size_t(_selectedIndex)).createScreen();
-    _screen->setParent(_screenArea);
+    _screen = homeDestinations().at(std::size_t(_selectedIndex)).createScreen(_screenArea);
     _screenArea->layout()->addWidget(_screen);
     _screen->show();
 }

@@ -1,7 +1,6 @@
 #include "database/database_backup.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
-#include "database/models/breed.h"
 #include "support/await_task.h"
 #include "support/damaged_database.h"
 #include "support/test_environment.h"
@@ -10,17 +9,6 @@
 
 using namespace kinlark;
 using namespace kinlark::testing;
-
-namespace {
-
-Breed saanen()
-{
-    Breed breed;
-    breed.name = QStringLiteral("Saanen");
-    return breed;
-}
-
-} // namespace
 
 // A file with one overwritten data page: it opens, but the first statement that meets the damage
 // stops every further write to it.

@@ -1,9 +1,11 @@
 #include "write_jobs.h"
 
+#include "database/animal_store.h"
 #include "database/breed_store.h"
 #include "database/database_factory.h"
 #include "database/database_helper.h"
 #include "database/models/breeder_settings.h"
+#include "database/pedigree_store.h"
 #include "database/settings_store.h"
 #include "database/sql.h"
 #include "pages/pedigree_file.h"
@@ -63,51 +65,48 @@ Id insertBreedWithFields(SQLite::Database &connection, const QString &name)
     return breed;
 }
 
-// The values of every field of `breed` for `animal`, replacing those it has.
-void saveValues(SQLite::Database &connection, Id animal, Id breed, int round)
+Id anyBreed(Database &database, std::mt19937 &random)
 {
-    for (const Row &field : sql::query(connection, QStringLiteral("SELECT id FROM CustomFields WHERE breedId = ?"), {breed}))
-        sql::execute(connection,
-                     QStringLiteral("INSERT OR REPLACE INTO CustomFieldValues (animalId, customFieldId, value) "
-                                    "VALUES (?, ?, ?)"),
-                     {animal, field.value(u"id"), QStringLiteral("value %1").arg(round)});
-}
-
-Id anyBreed(SQLite::Database &connection, std::mt19937 &random)
-{
-    const Rows breeds = sql::query(connection, QStringLiteral("SELECT id FROM Breeds"));
+    const Rows breeds = database.rawQuery(QStringLiteral("SELECT id FROM Breeds")).result();
     return integer(breeds[random() % breeds.size()].value(u"id"));
 }
 
-Id anyAnimal(SQLite::Database &connection, std::mt19937 &random)
+Animal anyAnimal(Database &database, std::mt19937 &random)
 {
-    const Rows animals = sql::query(connection, QStringLiteral("SELECT id FROM Animals"));
-    return integer(animals[random() % animals.size()].value(u"id"));
+    const Rows animals = database.rawQuery(QStringLiteral("SELECT * FROM Animals")).result();
+    return Animal::fromMap(animals[random() % animals.size()]);
 }
 
+// The form's save of `record` as a member of `breed`, with a value in every field of the breed.
+void saveAsMemberOf(Animal record, Id breed, int round)
+{
+    record.breedId = breed;
+    std::vector<CustomValueInput> values;
+    for (const CustomField &field : awaitTask(BreedStore().fields(breed)))
+        values.push_back({field.id.value_or(0), QStringLiteral("value %1").arg(round)});
+    awaitTask(AnimalStore::saveAnimal({std::move(record), std::move(values)}));
+}
+
+// "Save Animal" on a new animal, through the animal store.
 void saveAnimalWithValues(Database &database, int round, std::uint32_t seed)
 {
-    database.transaction([round, seed](SQLite::Database &connection) {
-        std::mt19937 random(seed);
-        const Id breed = anyBreed(connection, random);
-        sql::execute(connection,
-                     QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, breedId) "
-                                    "VALUES (?, 'f', '2021-03-04T00:00:00.000', 0, 0, ?)"),
-                     {QStringLiteral("Animal %1").arg(round), breed});
-        saveValues(connection, connection.getLastInsertRowid(), breed, round);
-    }).waitForFinished();
+    std::mt19937 random(seed);
+    Animal animal;
+    animal.name = QStringLiteral("Animal %1").arg(round);
+    animal.sex = QStringLiteral("f");
+    animal.dateOfBirth = LocalDateTime::fromDate(QDate(2021, 3, 4));
+    animal.sireId = 0;
+    animal.damId = 0;
+    saveAsMemberOf(std::move(animal), anyBreed(database, random), round);
 }
 
+// Another breed chosen on a stored animal's form, then "Save Animal".
 void changeBreedAndSave(Database &database, int round, std::uint32_t seed)
 {
-    database.transaction([round, seed](SQLite::Database &connection) {
-        std::mt19937 random(seed);
-        const Id animal = anyAnimal(connection, random);
-        const Id breed = anyBreed(connection, random);
-        sql::execute(connection, QStringLiteral("UPDATE Animals SET breedId = ?, name = ? WHERE id = ?"),
-                     {breed, QStringLiteral("Changed %1").arg(round), animal});
-        saveValues(connection, animal, breed, round);
-    }).waitForFinished();
+    std::mt19937 random(seed);
+    Animal animal = anyAnimal(database, random);
+    animal.name = QStringLiteral("Changed %1").arg(round);
+    saveAsMemberOf(std::move(animal), anyBreed(database, random), round);
 }
 
 // The breeds list's deletion through the breed store, then a new breed with its fields.
@@ -132,23 +131,20 @@ void saveSettings(int round)
 }
 
 // The order of the animal form: the new file is complete under its final name before the record
-// points at it, and the old file goes only once the record no longer does.
+// points at it (through the pedigree store), and the old file goes only once the record no longer does.
 void writeAndRecordPedigree(Database &database, const QString &documents, int round, std::uint32_t seed)
 {
     std::mt19937 random(seed);
-    const Rows animals = database.rawQuery(QStringLiteral("SELECT id, pedigreePath FROM Animals")).result();
-    const Row &animal = animals[random() % animals.size()];
+    Animal animal = anyAnimal(database, random);
     // One animal's files never share a name with another's, as the form's names hold the animal's name.
-    const QString fileName = pedigreeFileName(
-        QStringLiteral("Animal %1 %2").arg(std::get<std::int64_t>(animal.value(u"id"))).arg(round), round);
+    const QString fileName = pedigreeFileName(QStringLiteral("Animal %1 %2").arg(animal.id.value_or(0)).arg(round), round);
     const QString path = writePedigreeFile(pedigreeFolder(documents), fileName, pedigreeDocument(round));
-    database.transaction([path, id = animal.value(u"id")](SQLite::Database &connection) {
-        sql::execute(connection, QStringLiteral("UPDATE Animals SET pedigreePath = ? WHERE id = ?"), {path, id});
-    }).waitForFinished();
-    const Value previous = animal.value(u"pedigreePath");
+    const std::optional<QString> previous = animal.pedigreePath;
+    animal.pedigreePath = path;
+    awaitTask(PedigreeStore::recordPedigreePath(animal));
     // As on the form: a previous file of the same name is the one just written.
-    if (std::holds_alternative<QString>(previous) && std::get<QString>(previous) != path)
-        QFile::remove(std::get<QString>(previous));
+    if (previous && *previous != path)
+        QFile::remove(*previous);
 }
 
 void addProblem(QStringList &problems, const QString &query, const char *what, SQLite::Database &connection)

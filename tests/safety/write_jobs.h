@@ -16,10 +16,9 @@ void prepareDatabase(const QString &documents);
 // Runs the application's write jobs on the database in `documents` round after round until the
 // process is killed: save an animal with its custom values, change an animal's breed and save it,
 // delete a breed with its fields and values (and save a new one), save the settings, write a
-// pedigree file and record it. The breed deletion and the settings go through the stores; the
-// animal and pedigree jobs are written here as one transaction each, with the animal form's
-// statements, until the register has a store of its own. Writes "ready" on stdout once the
-// database is open.
+// pedigree file and record it. Every job goes through the store the screens use (the new breed
+// that replaces a deleted one is written here, in one transaction). Writes "ready" on stdout once
+// the database is open.
 [[noreturn]] void runWriteJobs(const QString &documents, std::uint32_t seed);
 
 // Every property a kill must not break; the problems found, empty when there are none.

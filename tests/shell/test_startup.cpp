@@ -1,7 +1,6 @@
 #include "background_checks.h"
 #include "database/database_factory.h"
 #include "database/database_helper.h"
-#include "database/models/breed.h"
 #include "main.h"
 #include "my_app.h"
 #include "my_home_page.h"
@@ -27,17 +26,6 @@
 
 using namespace kinlark;
 using namespace kinlark::testing;
-
-namespace {
-
-Breed saanen()
-{
-    Breed breed;
-    breed.name = QStringLiteral("Saanen");
-    return breed;
-}
-
-} // namespace
 
 namespace {
 

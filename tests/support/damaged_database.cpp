@@ -45,4 +45,11 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+Breed saanen()
+{
+    Breed breed;
+    breed.name = QStringLiteral("Saanen");
+    return breed;
+}
+
 } // namespace kinlark::testing

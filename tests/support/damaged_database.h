@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/models/breed.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,5 +16,8 @@ void fillAnimals(const QString &path, int count);
 void overwriteAnimalsPage(const QString &path);
 
 QByteArray fileBytes(const QString &path);
+
+// A valid breed record, for writes that must fail on a damaged file.
+Breed saanen();
 
 } // namespace kinlark::testing

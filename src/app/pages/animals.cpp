@@ -25,8 +25,7 @@ namespace kinlark {
 
 Animals::Animals(QWidget *parent)
     : Page(parent), _fetching(new ScreenOperation(this, QString(), [this] { return _fetchAnimals(); })),
-      _model(new AnimalListModel(this)), _searchInput(new QLineEdit), _sortMenu(new SortMenu(this)),
-      _content(new QStackedWidget), _list(new QListView), _emptyText(new QLabel)
+      _model(new AnimalListModel(this)), _sortMenu(new SortMenu(this))
 {
     setObjectName(QStringLiteral("animals"));
     setTitle(QStringLiteral("Animals"));
@@ -45,8 +44,12 @@ Animals::Animals(QWidget *parent)
     _sortMenu->setActive(_sortBy, _sortAscending);
     connect(_sortMenu, &SortMenu::entryChosen, this, &Animals::_chooseSort);
 
+    // Every widget is built under its final parent, in the order of the focus chain: with the
+    // application's style sheet, moving a built widget restyles it and all it holds once more.
+    auto *searchArea = new QWidget(this);
+    _searchInput = new QLineEdit(searchArea);
     _searchInput->setObjectName(QStringLiteral("searchInput"));
-    auto *searchField = new LabeledInput(QStringLiteral("Search by Name"), _searchInput);
+    auto *searchField = new LabeledInput(QStringLiteral("Search by Name"), _searchInput, searchArea);
     searchField->setHint(QStringLiteral("Type to filter animals..."));
     searchField->setLeadingIcon(materialIcon(QStringLiteral("search")));
     _clearButton = searchField->addTrailingButton(materialIcon(QStringLiteral("close")), QStringLiteral("Clear"));
@@ -56,11 +59,14 @@ Animals::Animals(QWidget *parent)
         _clearButton->setVisible(!text.isEmpty());
         _filterAnimals();
     });
-    auto *searchArea = new QWidget;
     auto *searchLayout = new QVBoxLayout(searchArea);
     searchLayout->setContentsMargins(16, 8, 16, 8);
     searchLayout->addWidget(searchField);
 
+    auto *listArea = new QWidget(this);
+    _content = new QStackedWidget(listArea);
+    _list = new QListView(_content);
+    _emptyText = new QLabel(_content);
     _list->setObjectName(QStringLiteral("animalList"));
     _list->setAccessibleName(QStringLiteral("Animals"));
     _list->setModel(_model);
@@ -85,7 +91,6 @@ Animals::Animals(QWidget *parent)
 
     _content->addWidget(_list);
     _content->addWidget(_emptyText);
-    auto *listArea = new QWidget;
     auto *listLayout = new QVBoxLayout(listArea);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(_content);

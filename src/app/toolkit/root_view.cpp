@@ -41,6 +41,11 @@ RootView::~RootView()
     _navigator = nullptr;
 }
 
+QWidget *RootView::homeParent() const
+{
+    return _stack;
+}
+
 void RootView::setHome(QWidget *home)
 {
     if (home == _home)

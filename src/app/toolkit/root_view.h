@@ -22,6 +22,10 @@ public:
 
     // Replaces (and deletes) the previous home screen; takes ownership of `home`.
     void setHome(QWidget *home);
+    // The parent to build a home screen under, hidden, before setHome installs it: with the
+    // application's style sheet, moving a built screen to another parent restyles every widget
+    // in it again.
+    QWidget *homeParent() const;
     QWidget *home() const { return _home; }
 
     Navigator *navigator() const { return _navigator; }
