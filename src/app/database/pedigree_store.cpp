@@ -102,6 +102,13 @@ QCoro::Task<QFuture<PedigreeReading>> PedigreeStore::startRead(Id animalId)
     co_return database->run([animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
 }
 
+QCoro::Task<> PedigreeStore::recordPedigreePath(Animal record)
+{
+    auto starting = startRecordPedigreePath(std::move(record));
+    QFuture<void> recording = co_await starting;
+    co_await recording;
+}
+
 QCoro::Task<QFuture<void>> PedigreeStore::startRecordPedigreePath(Animal record)
 {
     auto connecting = DatabaseHelper::instance().db();

@@ -20,8 +20,9 @@ public:
     static QCoro::Task<QFuture<PedigreeReading>> startRead(Id animalId);
 
     // Rewrites every column of the animal's row with the new pedigreePath, as one transaction;
-    // when that changes the stored breedId, the animal's custom values are deleted with it. Hands
-    // the job over once it is queued (see startRead).
+    // when that changes the stored breedId, the animal's custom values are deleted with it.
+    static QCoro::Task<> recordPedigreePath(Animal record);
+    // The same job, handed over once it is queued (see startRead).
     static QCoro::Task<QFuture<void>> startRecordPedigreePath(Animal record);
 };
 
