@@ -109,8 +109,8 @@ QCoro::Task<> AnimalDetails::_generatePedigree()
     const bool replaces = previous && !previous->isEmpty() && *previous != path;
     std::exception_ptr recordingFailure;
     try {
-        auto starting = PedigreeStore::startRecordPedigreePath(record);
-        const QFuture<void> recording = co_await starting;
+        auto queuing = PedigreeStore::startRecordPedigreePath(record);
+        const QFuture<void> recording = co_await queuing;
         auto replacing = continueInBackground(recording, [replaces, old = previous.value_or(QString())] {
             if (replaces)
                 removeFile(old);
