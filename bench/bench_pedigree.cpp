@@ -90,7 +90,8 @@ public:
     {
         auto &services = PlatformServices::instance();
         services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(_documents.path()));
-        DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+        DatabaseHelper::instance().setDatabaseFactory(
+            std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
         services.setFileOpener(_opener);
         DatabaseHelper::instance().close();
         _database = QCoro::waitFor(DatabaseHelper::instance().db());
@@ -156,9 +157,9 @@ private:
         }
         exec("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, photoPath, breedId) VALUES "
              "(?, 'm', '2020-03-15T00:00:00.000', ?, ?, ?, 1)",
-             {(_nonLatinNames ? QStringLiteral("Животное поколения %1") : QStringLiteral("Animal of generation %1")).arg(depth),
-              sire, dam,
-              photo.isEmpty() ? Value() : Value(photo)});
+             {(_nonLatinNames ? QStringLiteral("Животное поколения %1") : QStringLiteral("Animal of generation %1"))
+                  .arg(depth),
+              sire, dam, photo.isEmpty() ? Value() : Value(photo)});
         const Id id = std::get<std::int64_t>(query("SELECT max(id) AS id FROM Animals").front().value(u"id"));
         for (int field = 1; field <= 5; ++field)
             exec("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (?, ?, ?)",

@@ -15,8 +15,8 @@
 #include <QCoroFuture>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QListView>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -34,7 +34,7 @@ constexpr int registerSize = 100'000;
 QString generatedName(std::mt19937 &random)
 {
     static const char *const syllables[] = {"bel", "la", "rex", "ab", "bey", "max", "ro", "sa", "ky", "lu",
-                                            "na", "to", "bi", "ra", "mi", "do", "zu", "fe", "li", "an"};
+                                            "na",  "to", "bi",  "ra", "mi",  "do",  "zu", "fe", "li", "an"};
     std::uniform_int_distribution<int> syllable(0, std::size(syllables) - 1);
     std::uniform_int_distribution<int> count(2, 3);
     QString name;
@@ -65,7 +65,9 @@ void fillRegister(SQLite::Database &connection)
         insert.bind(5, parent(random));
         // A third of the animals have a photo path (the files do not exist: the rows show empty spaces).
         if (i % 3 == 0)
-            insert.bind(6, QStringLiteral("/nonexistent/animal_images/1700000000000_17000000000000%1.jpg").arg(i).toStdString());
+            insert.bind(
+                6,
+                QStringLiteral("/nonexistent/animal_images/1700000000000_17000000000000%1.jpg").arg(i).toStdString());
         else
             insert.bind(6);
         insert.exec();
@@ -184,7 +186,8 @@ const QString residentProbeFlag = QStringLiteral("--resident-probe");
 int runResidentProbe(const QString &documents)
 {
     PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents));
-    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().setDatabaseFactory(
+        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
     Animals screen;
     screen.resize(420, 800);
     screen.show();
@@ -229,7 +232,11 @@ BENCHMARK(BM_LoadAnimals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime(
 BENCHMARK(BM_QueryAnimals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ConvertAnimals)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_LoadAnimalsIntoList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_FilterKeystroke)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FilterKeystroke)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_ParentLookupKeystroke)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ResidentMemoryWithListShown)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -246,7 +253,8 @@ int main(int argc, char **argv)
     documentsPath() = documents.path();
     auto &services = PlatformServices::instance();
     services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents.path()));
-    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().setDatabaseFactory(
+        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
     auto database = QCoro::waitFor(DatabaseHelper::instance().db());
     auto filling = database->run([](SQLite::Database &connection) {
         fillRegister(connection);

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fuzz::ensureApplication();
     folder = new QTemporaryDir;
     PlatformServices::instance().setDocumentsFolder(std::make_shared<FixedDocumentsFolder>(folder->path()));
-    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<InlineExecutor>()));
+    DatabaseHelper::instance().setDatabaseFactory(
+        std::make_shared<DatabaseFactory>(std::make_shared<InlineExecutor>()));
     return 0;
 }
 
@@ -89,8 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         loadAll<Breed>(QStringLiteral("Breeds"));
         loadAll<CustomField>(QStringLiteral("CustomFields"));
         loadAll<BreederSettings>(QStringLiteral("BreederSettings"));
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     DatabaseHelper::instance().close();
 
     QFile file(databasePath());

@@ -30,7 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzz::require(image.width() <= std::ceil(box.width() * perPoint) + 1
                           || image.height() <= std::ceil(box.height() * perPoint) + 1,
                       "never decoded beyond the print resolution of its box");
-    } catch (const PdfError &) {
-    }
+    } catch (const PdfError &) {}
     return 0;
 }

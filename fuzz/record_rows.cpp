@@ -16,10 +16,30 @@ using namespace kinlark;
 
 namespace {
 
-const std::array<const char *, 24> knownColumns = {
-    "id", "name", "sex", "dateOfBirth", "sireId", "damId", "photoPath", "pedigreePath", "breedId",
-    "description", "fieldName", "fieldType", "dropdownOptions", "includeInPedigree", "displayOrder",
-    "breederName", "email", "phone", "address", "website", "animalId", "customFieldId", "value", "depth"};
+const std::array<const char *, 24> knownColumns = {"id",
+                                                   "name",
+                                                   "sex",
+                                                   "dateOfBirth",
+                                                   "sireId",
+                                                   "damId",
+                                                   "photoPath",
+                                                   "pedigreePath",
+                                                   "breedId",
+                                                   "description",
+                                                   "fieldName",
+                                                   "fieldType",
+                                                   "dropdownOptions",
+                                                   "includeInPedigree",
+                                                   "displayOrder",
+                                                   "breederName",
+                                                   "email",
+                                                   "phone",
+                                                   "address",
+                                                   "website",
+                                                   "animalId",
+                                                   "customFieldId",
+                                                   "value",
+                                                   "depth"};
 
 Value anyValue(FuzzedDataProvider &input)
 {

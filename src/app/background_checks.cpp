@@ -1,9 +1,9 @@
 #include "background_checks.h"
 
+#include "async/background.h"
 #include "database/database.h"
 #include "database/database_backup.h"
 #include "database/database_error.h"
-#include "async/background.h"
 #include "startup_failure_view.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/navigator.h"
@@ -48,7 +48,8 @@ bool BackgroundChecks::eventFilter(QObject *watched, QEvent *event)
         _started = true;
         _rootView->removeEventFilter(this);
         // Queued, so the first frame is finished before anything else starts.
-        QMetaObject::invokeMethod(this, [this] { _run(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { _run(); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -84,8 +85,7 @@ QCoro::Task<bool> BackgroundChecks::_checkFile()
     } catch (const DatabaseError &error) {
         // A file that cannot be read at all is damaged; a busy one is checked next time.
         database->damage().noteFailure(error.sqliteCode(), errorText(error));
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     co_return false;
 }
 

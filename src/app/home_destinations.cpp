@@ -8,9 +8,18 @@ namespace kinlark {
 
 namespace {
 
-QWidget *createAnimals(QWidget *parent) { return new Animals(parent); }
-QWidget *createBreedsPage(QWidget *parent) { return new BreedsPage(parent); }
-QWidget *createSettingsPage(QWidget *parent) { return new SettingsPage(parent); }
+QWidget *createAnimals(QWidget *parent)
+{
+    return new Animals(parent);
+}
+QWidget *createBreedsPage(QWidget *parent)
+{
+    return new BreedsPage(parent);
+}
+QWidget *createSettingsPage(QWidget *parent)
+{
+    return new SettingsPage(parent);
+}
 
 } // namespace
 

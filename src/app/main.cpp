@@ -10,13 +10,12 @@
 #include "toolkit/root_view.h"
 #include "toolkit/theme.h"
 
-#include <QCoroFuture>
 #include <QApplication>
+#include <QCoroFuture>
 #include <QDir>
 #include <QPointer>
 
 #include <memory>
-
 
 namespace kinlark {
 
@@ -42,7 +41,8 @@ QCoro::Task<> main()
     QPointer<RootView> rootView(RootView::current());
     auto &services = PlatformServices::instance();
     services.initialize();
-    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().setDatabaseFactory(
+        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
 
     // The worker opens the database while this thread builds the home screen; the screen is
     // shown only once the database is open, and discarded unseen when it cannot be opened.

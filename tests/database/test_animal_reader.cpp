@@ -70,7 +70,8 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("rows");
         const QString standard = QString::fromLatin1(schema);
-        const QString loose = QStringLiteral("CREATE TABLE Animals (id, name, sex, dateOfBirth, sireId, damId, photoPath, pedigreePath, breedId)");
+        const QString loose = QStringLiteral(
+            "CREATE TABLE Animals (id, name, sex, dateOfBirth, sireId, damId, photoPath, pedigreePath, breedId)");
         QTest::newRow("written by the program")
             << standard
             << "(1, 'Bella', 'f', '2021-04-09T00:00:00.000', 0, 0, NULL, NULL, NULL),"
@@ -81,10 +82,11 @@ private slots:
             << "(1, 'Ébène', 'u', '2021-04-09', 0, 0, '/fotos/Ébène.jpg', NULL, NULL),"
                "(2, 'İbel 🐕', 'x', '2021-04-09 08:15', 0, 0, NULL, NULL, NULL)";
         QTest::newRow("no pedigreePath column, one more column, another order")
-            << "CREATE TABLE Animals (extra TEXT, breedId INTEGER, id INTEGER PRIMARY KEY, sex, name, dateOfBirth, sireId, damId, photoPath)"
+            << "CREATE TABLE Animals (extra TEXT, breedId INTEGER, id INTEGER PRIMARY KEY, sex, name, dateOfBirth, "
+               "sireId, damId, photoPath)"
             << "('x', 4, 9, 'm', 'Max', '2019-02-03', 0, 0, NULL)";
-        QTest::newRow("no name column")
-            << "CREATE TABLE Animals (id, sex, dateOfBirth, sireId, damId)" << "(1, 'm', '2019-02-03', 0, 0)";
+        QTest::newRow("no name column") << "CREATE TABLE Animals (id, sex, dateOfBirth, sireId, damId)"
+                                        << "(1, 'm', '2019-02-03', 0, 0)";
         QTest::newRow("a number as the name") << loose << "(1, 42, 'm', '2019-02-03', 0, 0, NULL, NULL, NULL)";
         QTest::newRow("a null sex") << loose << "(1, 'Max', NULL, '2019-02-03', 0, 0, NULL, NULL, NULL)";
         QTest::newRow("a real as the sire") << loose << "(1, 'Max', 'm', '2019-02-03', 1.5, 0, NULL, NULL, NULL)";
@@ -92,9 +94,10 @@ private slots:
         QTest::newRow("a blob as the photo") << loose << "(1, 'Max', 'm', '2019-02-03', 0, 0, x'00ff', NULL, NULL)";
         QTest::newRow("a date that is none") << loose << "(1, 'Max', 'm', '2019-02-30', 0, 0, NULL, NULL, NULL)";
         QTest::newRow("a null id") << loose << "(NULL, 'Max', 'm', '2019-02-03', NULL, NULL, NULL, NULL, NULL)";
-        QTest::newRow("a bad row among good ones")
-            << loose << "(1, 'Max', 'm', '2019-02-03', 0, 0, NULL, NULL, NULL), (2, 'Bad', 'm', 'soon', 0, 0, NULL, NULL, NULL), "
-                         "(3, 'Ida', 'f', '2019-02-04', 0, 0, NULL, NULL, NULL)";
+        QTest::newRow("a bad row among good ones") << loose
+                                                   << "(1, 'Max', 'm', '2019-02-03', 0, 0, NULL, NULL, NULL), (2, "
+                                                      "'Bad', 'm', 'soon', 0, 0, NULL, NULL, NULL), "
+                                                      "(3, 'Ida', 'f', '2019-02-04', 0, 0, NULL, NULL, NULL)";
     }
 
     void readsWhatFromMapReads()

@@ -32,10 +32,12 @@ Register fillRegister(TestEnvironment &env)
 {
     Register r;
     const QString breed = QStringLiteral("INSERT INTO Breeds (name) VALUES (?)");
-    const QString field = QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType, displayOrder) VALUES (?, ?, 'text', ?)");
+    const QString field = QStringLiteral(
+        "INSERT INTO CustomFields (breedId, fieldName, fieldType, displayOrder) VALUES (?, ?, 'text', ?)");
     const QString animal = QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, breedId) "
                                           "VALUES (?, 'f', '2020-01-01T00:00:00.000', 0, 0, ?)");
-    const QString value = QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (?, ?, ?)");
+    const QString value =
+        QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (?, ?, ?)");
     r.angus = insert(env, breed, {QStringLiteral("Angus")});
     r.hereford = insert(env, breed, {QStringLiteral("Hereford")});
     r.horns = insert(env, field, {r.angus, QStringLiteral("Horns"), std::int64_t(1)});
@@ -138,10 +140,14 @@ void TestBreedStore::jobRunsItsStatementsInOneTransaction_data()
                                                  "DELETE FROM \"CustomFields\" WHERE breedId = ?",
                                                  "DELETE FROM \"Breeds\" WHERE id = ?",
                                                  commit};
-    const QString insertBreed = QStringLiteral("INSERT INTO \"Breeds\" (\"id\",\"name\",\"description\") VALUES (?,?,?)");
+    const QString insertBreed =
+        QStringLiteral("INSERT INTO \"Breeds\" (\"id\",\"name\",\"description\") VALUES (?,?,?)");
     QTest::newRow("delete breed without animals")
         << "delete breed without animals"
-        << QStringList{begin, insertBreed, commit, begin,
+        << QStringList{begin,
+                       insertBreed,
+                       commit,
+                       begin,
                        "SELECT * FROM \"Animals\" WHERE breedId = ?",
                        "UPDATE \"Animals\" SET \"breedId\" = ? WHERE breedId = ?",
                        "DELETE FROM \"CustomFields\" WHERE breedId = ?",
@@ -150,13 +156,15 @@ void TestBreedStore::jobRunsItsStatementsInOneTransaction_data()
     QTest::newRow("save new breed") << "save new breed" << QStringList{begin, insertBreed, commit};
     QTest::newRow("save stored breed")
         << "save stored breed"
-        << QStringList{begin, "UPDATE \"Breeds\" SET \"id\" = ?, \"name\" = ?, \"description\" = ? WHERE id = ?", commit};
+        << QStringList{begin, "UPDATE \"Breeds\" SET \"id\" = ?, \"name\" = ?, \"description\" = ? WHERE id = ?",
+                       commit};
     QTest::newRow("save new field")
         << "save new field"
-        << QStringList{begin,
-                       "INSERT INTO \"CustomFields\" (\"id\",\"breedId\",\"fieldName\",\"fieldType\",\"dropdownOptions\","
-                       "\"includeInPedigree\",\"displayOrder\") VALUES (?,?,?,?,?,?,?)",
-                       commit};
+        << QStringList{
+               begin,
+               "INSERT INTO \"CustomFields\" (\"id\",\"breedId\",\"fieldName\",\"fieldType\",\"dropdownOptions\","
+               "\"includeInPedigree\",\"displayOrder\") VALUES (?,?,?,?,?,?,?)",
+               commit};
     QTest::newRow("save stored field")
         << "save stored field"
         << QStringList{begin,
@@ -184,17 +192,28 @@ void TestBreedStore::failedStatementChangesNothing_data()
     QTest::addColumn<QString>("event");
 
     // Every statement of every job that changes a row, made to fail in turn.
-    QTest::newRow("delete breed: values") << "delete breed" << "BEFORE DELETE ON CustomFieldValues";
-    QTest::newRow("delete breed: animals") << "delete breed" << "BEFORE UPDATE ON Animals";
-    QTest::newRow("delete breed: fields") << "delete breed" << "BEFORE DELETE ON CustomFields";
-    QTest::newRow("delete breed: breed") << "delete breed" << "BEFORE DELETE ON Breeds";
-    QTest::newRow("delete breed: last step") << "delete breed" << "AFTER DELETE ON Breeds";
-    QTest::newRow("save new breed") << "save new breed" << "BEFORE INSERT ON Breeds";
-    QTest::newRow("save stored breed") << "save stored breed" << "BEFORE UPDATE ON Breeds";
-    QTest::newRow("save new field") << "save new field" << "BEFORE INSERT ON CustomFields";
-    QTest::newRow("save stored field") << "save stored field" << "BEFORE UPDATE ON CustomFields";
-    QTest::newRow("delete field: values") << "delete field" << "BEFORE DELETE ON CustomFieldValues";
-    QTest::newRow("delete field: definition") << "delete field" << "BEFORE DELETE ON CustomFields";
+    QTest::newRow("delete breed: values") << "delete breed"
+                                          << "BEFORE DELETE ON CustomFieldValues";
+    QTest::newRow("delete breed: animals") << "delete breed"
+                                           << "BEFORE UPDATE ON Animals";
+    QTest::newRow("delete breed: fields") << "delete breed"
+                                          << "BEFORE DELETE ON CustomFields";
+    QTest::newRow("delete breed: breed") << "delete breed"
+                                         << "BEFORE DELETE ON Breeds";
+    QTest::newRow("delete breed: last step") << "delete breed"
+                                             << "AFTER DELETE ON Breeds";
+    QTest::newRow("save new breed") << "save new breed"
+                                    << "BEFORE INSERT ON Breeds";
+    QTest::newRow("save stored breed") << "save stored breed"
+                                       << "BEFORE UPDATE ON Breeds";
+    QTest::newRow("save new field") << "save new field"
+                                    << "BEFORE INSERT ON CustomFields";
+    QTest::newRow("save stored field") << "save stored field"
+                                       << "BEFORE UPDATE ON CustomFields";
+    QTest::newRow("delete field: values") << "delete field"
+                                          << "BEFORE DELETE ON CustomFieldValues";
+    QTest::newRow("delete field: definition") << "delete field"
+                                              << "BEFORE DELETE ON CustomFields";
 }
 
 void TestBreedStore::failedStatementChangesNothing()

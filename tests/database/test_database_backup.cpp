@@ -91,31 +91,29 @@ private slots:
     {
         QTest::addColumn<QStringList>("snapshots");
         QTest::addColumn<QStringList>("kept");
-        QTest::newRow("fewer than seven") << QStringList{"2026-12-16", "2026-12-10"}
-                                          << QStringList{"2026-12-16", "2026-12-10"};
+        QTest::newRow("fewer than seven")
+            << QStringList{"2026-12-16", "2026-12-10"} << QStringList{"2026-12-16", "2026-12-10"};
         QTest::newRow("eight days in a row: the oldest is its week's newest")
-            << QStringList{"2026-12-09", "2026-12-10", "2026-12-11", "2026-12-12", "2026-12-13", "2026-12-14",
-                           "2026-12-15", "2026-12-16"}
-            << QStringList{"2026-12-16", "2026-12-15", "2026-12-14", "2026-12-13", "2026-12-12", "2026-12-11",
-                           "2026-12-10", "2026-12-09"};
-        QTest::newRow("a month of days: 7 daily, then one per week for 4 weeks")
-            << textsOf([] {
-                   QList<QDate> days;
-                   for (int back = 0; back < 40; ++back)
-                       days.append(today.addDays(-back));
-                   return days;
-               }())
-            << QStringList{"2026-12-17", "2026-12-16", "2026-12-15", "2026-12-14", "2026-12-13", "2026-12-12",
-                           "2026-12-11", "2026-12-10", "2026-12-06", "2026-11-29", "2026-11-22"};
+            << QStringList{"2026-12-09", "2026-12-10", "2026-12-11", "2026-12-12",
+                           "2026-12-13", "2026-12-14", "2026-12-15", "2026-12-16"}
+            << QStringList{"2026-12-16", "2026-12-15", "2026-12-14", "2026-12-13",
+                           "2026-12-12", "2026-12-11", "2026-12-10", "2026-12-09"};
+        QTest::newRow("a month of days: 7 daily, then one per week for 4 weeks") << textsOf([] {
+            QList<QDate> days;
+            for (int back = 0; back < 40; ++back)
+                days.append(today.addDays(-back));
+            return days;
+        }()) << QStringList{"2026-12-17", "2026-12-16", "2026-12-15", "2026-12-14", "2026-12-13", "2026-12-12",
+                            "2026-12-11", "2026-12-10", "2026-12-06", "2026-11-29", "2026-11-22"};
         QTest::newRow("two in one older week: its newest stays")
-            << QStringList{"2026-12-17", "2026-12-16", "2026-12-15", "2026-12-14", "2026-12-13", "2026-12-12",
-                           "2026-12-11", "2026-11-04", "2026-11-03", "2026-10-01"}
-            << QStringList{"2026-12-17", "2026-12-16", "2026-12-15", "2026-12-14", "2026-12-13", "2026-12-12",
-                           "2026-12-11", "2026-11-04", "2026-10-01"};
+            << QStringList{"2026-12-17", "2026-12-16", "2026-12-15", "2026-12-14", "2026-12-13",
+                           "2026-12-12", "2026-12-11", "2026-11-04", "2026-11-03", "2026-10-01"}
+            << QStringList{"2026-12-17", "2026-12-16", "2026-12-15", "2026-12-14", "2026-12-13",
+                           "2026-12-12", "2026-12-11", "2026-11-04", "2026-10-01"};
         QTest::newRow("across a year's end, weeks by ISO week")
-            << QStringList{"2027-01-20", "2027-01-19", "2027-01-18", "2027-01-17", "2027-01-16", "2027-01-15",
-                           "2027-01-14", "2027-01-03", "2026-12-28", "2026-12-27", "2026-12-20", "2026-12-13",
-                           "2026-12-06"}
+            << QStringList{"2027-01-20", "2027-01-19", "2027-01-18", "2027-01-17", "2027-01-16",
+                           "2027-01-15", "2027-01-14", "2027-01-03", "2026-12-28", "2026-12-27",
+                           "2026-12-20", "2026-12-13", "2026-12-06"}
             << QStringList{"2027-01-20", "2027-01-19", "2027-01-18", "2027-01-17", "2027-01-16", "2027-01-15",
                            "2027-01-14", "2027-01-03", "2026-12-27", "2026-12-20", "2026-12-13"};
     }
@@ -150,7 +148,8 @@ private slots:
     {
         for (int back = 1; back <= 40; ++back)
             plantSnapshot(today.addDays(-back).toString("yyyy-MM-dd"));
-        const QStringList others{"notes.txt", "pedigree-2026-13-01.db", "pedigree-old.db", "pedigree-2026-01-01.db.bak"};
+        const QStringList others{"notes.txt", "pedigree-2026-13-01.db", "pedigree-old.db",
+                                 "pedigree-2026-01-01.db.bak"};
         for (const QString &name : others)
             writeFile(QDir(backups()).filePath(name), "keep me");
 
@@ -159,10 +158,11 @@ private slots:
         QStringList remaining = QDir(backups()).entryList(QDir::Files, QDir::Name | QDir::Reversed);
         for (const QString &name : others)
             QVERIFY2(remaining.removeOne(name), qPrintable(name));
-        QCOMPARE(remaining, QStringList({"pedigree-2026-12-17.db", "pedigree-2026-12-16.db", "pedigree-2026-12-15.db",
-                                         "pedigree-2026-12-14.db", "pedigree-2026-12-13.db", "pedigree-2026-12-12.db",
-                                         "pedigree-2026-12-11.db", "pedigree-2026-12-10.db", "pedigree-2026-12-06.db",
-                                         "pedigree-2026-11-29.db", "pedigree-2026-11-22.db"}));
+        QCOMPARE(remaining,
+                 QStringList({"pedigree-2026-12-17.db", "pedigree-2026-12-16.db", "pedigree-2026-12-15.db",
+                              "pedigree-2026-12-14.db", "pedigree-2026-12-13.db", "pedigree-2026-12-12.db",
+                              "pedigree-2026-12-11.db", "pedigree-2026-12-10.db", "pedigree-2026-12-06.db",
+                              "pedigree-2026-11-29.db", "pedigree-2026-11-22.db"}));
     }
 
     // Whatever goes wrong, the database and the older snapshots stay as they were and no
@@ -171,9 +171,12 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("snapshot folder unusable") << "folder" << "cannot create the folder";
-        QTest::newRow("disk full") << "full" << "";
-        QTest::newRow("snapshot damaged") << "damaged" << "the snapshot is damaged";
+        QTest::newRow("snapshot folder unusable") << "folder"
+                                                  << "cannot create the folder";
+        QTest::newRow("disk full") << "full"
+                                   << "";
+        QTest::newRow("snapshot damaged") << "damaged"
+                                          << "the snapshot is damaged";
     }
 
     void failedSnapshotChangesNothing()

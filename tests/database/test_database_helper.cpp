@@ -24,8 +24,14 @@ T await(QCoro::Task<T> task)
     return kinlark::testing::awaitTask(std::move(task));
 }
 
-std::int64_t integer(const Value &value) { return std::get<std::int64_t>(value); }
-QString text(const Value &value) { return std::get<QString>(value); }
+std::int64_t integer(const Value &value)
+{
+    return std::get<std::int64_t>(value);
+}
+QString text(const Value &value)
+{
+    return std::get<QString>(value);
+}
 
 Animal makeAnimal(const QString &name, const QString &sex)
 {
@@ -73,8 +79,9 @@ private slots:
         for (const Row &row : tables)
             names << text(row.value(u"name"));
         // The UNIQUE constraints bring their automatic indexes; nothing else exists.
-        QCOMPARE(names, QStringList({"Animals", "BreederSettings", "Breeds", "sqlite_autoindex_Breeds_1", "CustomFields",
-                                     "CustomFieldValues", "sqlite_autoindex_CustomFieldValues_1"}));
+        QCOMPARE(names,
+                 QStringList({"Animals", "BreederSettings", "Breeds", "sqlite_autoindex_Breeds_1", "CustomFields",
+                              "CustomFieldValues", "sqlite_autoindex_CustomFieldValues_1"}));
         QCOMPARE(text(tables[0].value(u"sql")),
                  QStringLiteral("CREATE TABLE Animals (id INTEGER PRIMARY KEY, name NVARCHAR(300) NOT NULL, "
                                 "sex CHAR(1) NOT NULL, dateOfBirth DATE NOT NULL, sireId BIGINT NOT NULL, "
@@ -195,9 +202,11 @@ private slots:
         for (int use = 0; use < 3; ++use)
             QCOMPARE(await(DatabaseHelper::instance().db()).get(), first.get());
         // The folder is not asked again once the connection is held.
-        PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(QStringLiteral("/proc/none")));
+        PlatformServices::instance().setDocumentsFolder(
+            std::make_shared<StandardDocumentsFolder>(QStringLiteral("/proc/none")));
         QCOMPARE(await(DatabaseHelper::instance().db()).get(), first.get());
-        PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(_env->documentsPath()));
+        PlatformServices::instance().setDocumentsFolder(
+            std::make_shared<StandardDocumentsFolder>(_env->documentsPath()));
     }
 
     void notADatabaseFailsAndIsLeftAlone()
@@ -292,10 +301,7 @@ private slots:
         QCOMPARE(await(DatabaseHelper::instance().insertRecord(breed)), Id(2));
     }
 
-    void queryByIdOfMissingAnimalIsEmpty()
-    {
-        QVERIFY(await(DatabaseHelper::instance().queryById(42)).empty());
-    }
+    void queryByIdOfMissingAnimalIsEmpty() { QVERIFY(await(DatabaseHelper::instance().queryById(42)).empty()); }
 
     void searchAnimals_data()
     {
@@ -304,13 +310,20 @@ private slots:
         QTest::addColumn<QStringList>("names");
 
         QTest::newRow("empty fragment: first 10 females by name")
-            << "" << "f" << QStringList{"Abbey", "Bella", "Cleo", "Daisy", "Ella", "Fay", "Gina", "Hope", "Iris", "Juno"};
-        QTest::newRow("capitals find small letters") << "BEL" << "f" << QStringList{"Bella"};
-        QTest::newRow("only the asked sex") << "e" << "m" << QStringList{"Ben", "Rex"};
-        QTest::newRow("underscore is any one character") << "r_x" << "m" << QStringList{"Rex"};
-        QTest::newRow("percent is any run") << "e%a" << "f" << QStringList{"Bella", "Ella"};
-        QTest::newRow("byte order puts capitals first") << "" << "u" << QStringList{"Zed", "abe"};
-        QTest::newRow("no match") << "xyz" << "f" << QStringList{};
+            << ""
+            << "f" << QStringList{"Abbey", "Bella", "Cleo", "Daisy", "Ella", "Fay", "Gina", "Hope", "Iris", "Juno"};
+        QTest::newRow("capitals find small letters") << "BEL"
+                                                     << "f" << QStringList{"Bella"};
+        QTest::newRow("only the asked sex") << "e"
+                                            << "m" << QStringList{"Ben", "Rex"};
+        QTest::newRow("underscore is any one character") << "r_x"
+                                                         << "m" << QStringList{"Rex"};
+        QTest::newRow("percent is any run") << "e%a"
+                                            << "f" << QStringList{"Bella", "Ella"};
+        QTest::newRow("byte order puts capitals first") << ""
+                                                        << "u" << QStringList{"Zed", "abe"};
+        QTest::newRow("no match") << "xyz"
+                                  << "f" << QStringList{};
     }
 
     void searchAnimals()
@@ -319,7 +332,8 @@ private slots:
         QFETCH(QString, sex);
         QFETCH(QStringList, names);
 
-        const QStringList females{"Kira", "Juno", "Iris", "Hope", "Gina", "Fay", "Ella", "Daisy", "Cleo", "Bella", "Abbey"};
+        const QStringList females{"Kira", "Juno",  "Iris", "Hope",  "Gina", "Fay",
+                                  "Ella", "Daisy", "Cleo", "Bella", "Abbey"};
         for (const QString &name : females)
             await(DatabaseHelper::instance().insertRecord(makeAnimal(name, "f")));
         for (const QString name : {"Rex", "Ben"})

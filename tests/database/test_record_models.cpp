@@ -17,14 +17,10 @@ namespace {
 
 Row animalRow(Value dateOfBirth)
 {
-    return Row{{QStringLiteral("id"), std::int64_t(7)},
-               {QStringLiteral("name"), QStringLiteral("Bella")},
-               {QStringLiteral("sex"), QStringLiteral("f")},
-               {QStringLiteral("dateOfBirth"), std::move(dateOfBirth)},
-               {QStringLiteral("sireId"), std::int64_t(0)},
-               {QStringLiteral("damId"), std::int64_t(0)},
-               {QStringLiteral("photoPath"), Value()},
-               {QStringLiteral("pedigreePath"), Value()},
+    return Row{{QStringLiteral("id"), std::int64_t(7)},      {QStringLiteral("name"), QStringLiteral("Bella")},
+               {QStringLiteral("sex"), QStringLiteral("f")}, {QStringLiteral("dateOfBirth"), std::move(dateOfBirth)},
+               {QStringLiteral("sireId"), std::int64_t(0)},  {QStringLiteral("damId"), std::int64_t(0)},
+               {QStringLiteral("photoPath"), Value()},       {QStringLiteral("pedigreePath"), Value()},
                {QStringLiteral("breedId"), Value()}};
 }
 
@@ -70,11 +66,16 @@ private slots:
         QTest::addColumn<QString>("rewritten");
         QTest::addColumn<int>("microsecond");
 
-        QTest::newRow("date chosen in the form") << "2021-03-04T00:00:00.000" << "2021-03-04T00:00:00.000" << 0;
-        QTest::newRow("microseconds") << "2021-03-04T10:20:30.123456" << "2021-03-04T10:20:30.123456" << 123456;
-        QTest::newRow("milliseconds only") << "2021-03-04T10:20:30.120" << "2021-03-04T10:20:30.120" << 120000;
-        QTest::newRow("date alone is local midnight") << "2021-03-04" << "2021-03-04T00:00:00.000" << 0;
-        QTest::newRow("no fraction") << "2021-03-04T10:20:30" << "2021-03-04T10:20:30.000" << 0;
+        QTest::newRow("date chosen in the form") << "2021-03-04T00:00:00.000"
+                                                 << "2021-03-04T00:00:00.000" << 0;
+        QTest::newRow("microseconds") << "2021-03-04T10:20:30.123456"
+                                      << "2021-03-04T10:20:30.123456" << 123456;
+        QTest::newRow("milliseconds only") << "2021-03-04T10:20:30.120"
+                                           << "2021-03-04T10:20:30.120" << 120000;
+        QTest::newRow("date alone is local midnight") << "2021-03-04"
+                                                      << "2021-03-04T00:00:00.000" << 0;
+        QTest::newRow("no fraction") << "2021-03-04T10:20:30"
+                                     << "2021-03-04T10:20:30.000" << 0;
     }
 
     void dateOfBirthRoundTrip()
@@ -103,8 +104,9 @@ private slots:
         const Row map = animal.toMap();
         for (const auto &column : map.columns())
             columns << column.first;
-        QCOMPARE(columns, QStringList({"id", "name", "sex", "dateOfBirth", "sireId", "damId", "photoPath",
-                                       "pedigreePath", "breedId"}));
+        QCOMPARE(columns,
+                 QStringList(
+                     {"id", "name", "sex", "dateOfBirth", "sireId", "damId", "photoPath", "pedigreePath", "breedId"}));
         QVERIFY(isNull(animal.toMap().value(u"id")));
         QVERIFY(isNull(animal.toMap().value(u"photoPath")));
     }
@@ -127,11 +129,10 @@ private slots:
             << fieldRow(QStringLiteral("dropdown"), QStringLiteral("a||b"), std::int64_t(0), std::int64_t(0))
             << CustomFieldType::dropdown << QVariant(QStringList{"a", "", "b"}) << false << 0;
         QTest::newRow("capitalised type reads as text")
-            << fieldRow(QStringLiteral("Dropdown"), Value(), std::int64_t(0), std::int64_t(0))
-            << CustomFieldType::text << QVariant() << false << 0;
-        QTest::newRow("null type reads as text")
-            << fieldRow(Value(), Value(), std::int64_t(0), std::int64_t(0)) << CustomFieldType::text << QVariant()
-            << false << 0;
+            << fieldRow(QStringLiteral("Dropdown"), Value(), std::int64_t(0), std::int64_t(0)) << CustomFieldType::text
+            << QVariant() << false << 0;
+        QTest::newRow("null type reads as text") << fieldRow(Value(), Value(), std::int64_t(0), std::int64_t(0))
+                                                 << CustomFieldType::text << QVariant() << false << 0;
         QTest::newRow("number") << fieldRow(QStringLiteral("number"), Value(), std::int64_t(1), std::int64_t(5))
                                 << CustomFieldType::number << QVariant() << true << 5;
         QTest::newRow("include 2 is false")
@@ -141,8 +142,8 @@ private slots:
             << fieldRow(QStringLiteral("text"), Value(), Value(), Value()) << CustomFieldType::text << QVariant()
             << false << 0;
         QTest::newRow("include as text is false")
-            << fieldRow(QStringLiteral("text"), Value(), QStringLiteral("1"), std::int64_t(0))
-            << CustomFieldType::text << QVariant() << false << 0;
+            << fieldRow(QStringLiteral("text"), Value(), QStringLiteral("1"), std::int64_t(0)) << CustomFieldType::text
+            << QVariant() << false << 0;
     }
 
     void customFieldRead()
@@ -192,8 +193,8 @@ private slots:
         QTest::addColumn<QString>("column");
 
         const Row good = animalRow(QStringLiteral("2021-03-04T00:00:00.000"));
-        QTest::newRow("animal without name") << std::function<void()>([=] { Animal::fromMap(without(good, "name")); })
-                                             << "name";
+        QTest::newRow("animal without name")
+            << std::function<void()>([=] { Animal::fromMap(without(good, "name")); }) << "name";
         QTest::newRow("animal with null sex")
             << std::function<void()>([=] { Animal::fromMap(with(good, "sex", Value())); }) << "sex";
         QTest::newRow("animal with text id")
@@ -206,23 +207,18 @@ private slots:
             << "dateOfBirth";
         QTest::newRow("animal with an integer photo path")
             << std::function<void()>([=] { Animal::fromMap(with(good, "photoPath", std::int64_t(1))); }) << "photoPath";
-        QTest::newRow("breed without name") << std::function<void()>([] { Breed::fromMap(Row{{"id", std::int64_t(1)}}); })
-                                            << "name";
-        QTest::newRow("custom field without breedId")
-            << std::function<void()>([] {
-                   CustomField::fromMap(without(fieldRow(QStringLiteral("text"), Value(), Value(), Value()), "breedId"));
-               })
-            << "breedId";
-        QTest::newRow("custom field with text displayOrder")
-            << std::function<void()>([] {
-                   CustomField::fromMap(fieldRow(QStringLiteral("text"), Value(), Value(), QStringLiteral("1")));
-               })
-            << "displayOrder";
-        QTest::newRow("settings with a real email")
-            << std::function<void()>([] {
-                   BreederSettings::fromMap(Row{{"breederName", QStringLiteral("A")}, {"email", 1.5}});
-               })
-            << "email";
+        QTest::newRow("breed without name") << std::function<void()>([] {
+            Breed::fromMap(Row{{"id", std::int64_t(1)}});
+        }) << "name";
+        QTest::newRow("custom field without breedId") << std::function<void()>([] {
+            CustomField::fromMap(without(fieldRow(QStringLiteral("text"), Value(), Value(), Value()), "breedId"));
+        }) << "breedId";
+        QTest::newRow("custom field with text displayOrder") << std::function<void()>([] {
+            CustomField::fromMap(fieldRow(QStringLiteral("text"), Value(), Value(), QStringLiteral("1")));
+        }) << "displayOrder";
+        QTest::newRow("settings with a real email") << std::function<void()>([] {
+            BreederSettings::fromMap(Row{{"breederName", QStringLiteral("A")}, {"email", 1.5}});
+        }) << "email";
     }
 
     void fromMapRejectsBadRows()
@@ -233,7 +229,8 @@ private slots:
             read();
             QFAIL("fromMap accepted a bad row");
         } catch (const RecordError &error) {
-            QVERIFY2(QString::fromUtf8(error.what()).contains(QLatin1Char('"') + column + QLatin1Char('"')), error.what());
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QLatin1Char('"') + column + QLatin1Char('"')),
+                     error.what());
         }
     }
 

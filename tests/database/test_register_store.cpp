@@ -30,8 +30,9 @@ private slots:
 private:
     void addAnimal(const Value &name, const Value &dateOfBirth)
     {
-        _env->exec(QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId) VALUES (?, 'f', ?, 0, 0)"),
-                   {name, dateOfBirth});
+        _env->exec(
+            QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId) VALUES (?, 'f', ?, 0, 0)"),
+            {name, dateOfBirth});
     }
 
     std::unique_ptr<TestEnvironment> _env;
@@ -48,7 +49,8 @@ void TestRegisterStore::unreadableRowsAreLeftOutAndCounted_data()
     QTest::newRow("all readable") << QStringList{} << 0 << QStringList{};
     QTest::newRow("garbage date") << QStringList{"garbage"} << 1 << QStringList{garbage};
     QTest::newRow("null name") << QStringList{"null"} << 1 << QStringList{nullName};
-    QTest::newRow("same reason once") << QStringList{"garbage", "null", "garbage"} << 3 << QStringList{garbage, nullName};
+    QTest::newRow("same reason once") << QStringList{"garbage", "null", "garbage"} << 3
+                                      << QStringList{garbage, nullName};
 }
 
 void TestRegisterStore::unreadableRowsAreLeftOutAndCounted()

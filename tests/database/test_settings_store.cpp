@@ -41,7 +41,8 @@ private:
     QStringList storedRows()
     {
         QStringList rows;
-        for (const Row &row : _env->query(QStringLiteral("SELECT id, breederName, email FROM BreederSettings ORDER BY id"))) {
+        for (const Row &row :
+             _env->query(QStringLiteral("SELECT id, breederName, email FROM BreederSettings ORDER BY id"))) {
             const Value name = row.value(u"breederName");
             const Value email = row.value(u"email");
             rows.append(QString::number(std::get<std::int64_t>(row.value(u"id"))) + QLatin1Char(':')
@@ -79,8 +80,8 @@ void TestSettingsStore::saveWritesTheFirstRowOrInsertsOne_data()
     // The screen's load failed: the stored row is still the one written.
     QTest::newRow("load failed") << QStringList{"'Oak Farm'"} << 0LL << QStringList{"1:Elm Farm:elm@example.com"};
     QTest::newRow("unreadable row") << QStringList{"X'00'"} << 0LL << QStringList{"1:Elm Farm:elm@example.com"};
-    QTest::newRow("second row untouched") << QStringList{"'Oak Farm'", "'Second'"} << 0LL
-                                          << QStringList{"1:Elm Farm:elm@example.com", "2:Second:null"};
+    QTest::newRow("second row untouched")
+        << QStringList{"'Oak Farm'", "'Second'"} << 0LL << QStringList{"1:Elm Farm:elm@example.com", "2:Second:null"};
     // Deleted by another program while the screen was open: the settings are stored again.
     QTest::newRow("loaded row gone") << QStringList{} << 7LL << QStringList{"1:Elm Farm:elm@example.com"};
 }

@@ -4,8 +4,8 @@
 #include "pages/animal_details.h"
 #include "support/operation_watch.h"
 #include "support/test_environment.h"
-#include "toolkit/navigator.h"
 #include "toolkit/brief_message.h"
+#include "toolkit/navigator.h"
 #include "toolkit/root_view.h"
 #include "toolkit/screen_operation.h"
 

@@ -60,7 +60,10 @@ private:
     QWidget *slot() const { return _opened->form->findChild<QWidget *>(QStringLiteral("breedDetailsSlot")); }
     QStringList inputLabels() const;
     template <typename Widget>
-    Widget *input(const QString &label) const { return _opened->byName<Widget>(label); }
+    Widget *input(const QString &label) const
+    {
+        return _opened->byName<Widget>(label);
+    }
     DateField *dateInput(const QString &label) const;
     void save();
     // The animal's values by field name; fields without a row are absent.
@@ -84,14 +87,16 @@ void TestAnimalCustomFields::init()
     const QString field = QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType, dropdownOptions, "
                                          "displayOrder) VALUES (?, ?, ?, ?, ?)");
     // Inserted out of order: the inputs follow displayOrder.
-    const Id coat = insert(field, {_angus, QStringLiteral("Coat"), QStringLiteral("dropdown"), QStringLiteral("Black|White"), 3});
+    const Id coat =
+        insert(field, {_angus, QStringLiteral("Coat"), QStringLiteral("dropdown"), QStringLiteral("Black|White"), 3});
     const Id colour = insert(field, {_angus, QStringLiteral("Colour"), QStringLiteral("text"), Value(), 0});
     const Id weight = insert(field, {_angus, QStringLiteral("Weight"), QStringLiteral("number"), Value(), 1});
     const Id born = insert(field, {_angus, QStringLiteral("Born"), QStringLiteral("date"), Value(), 2});
     _horns = insert(field, {_hereford, QStringLiteral("Horns"), QStringLiteral("text"), Value(), 0});
-    _bella = insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"), QStringLiteral("2020-05-06T00:00:00.000"),
-                             Value(), _angus);
-    const QString value = QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (?, ?, ?)");
+    _bella = insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"),
+                             QStringLiteral("2020-05-06T00:00:00.000"), Value(), _angus);
+    const QString value =
+        QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (?, ?, ?)");
     insert(value, {_bella, colour, QStringLiteral("black")});
     insert(value, {_bella, weight, QStringLiteral("500")});
     insert(value, {_bella, born, QStringLiteral("2021-04-23")});
@@ -167,9 +172,10 @@ void TestAnimalCustomFields::save()
 QMap<QString, QString> TestAnimalCustomFields::storedValues(Id animal)
 {
     QMap<QString, QString> values;
-    const Rows rows = _env->query(QStringLiteral("SELECT f.fieldName AS name, v.value AS value FROM CustomFieldValues v "
-                                                 "JOIN CustomFields f ON f.id = v.customFieldId WHERE v.animalId = ?"),
-                                  {animal});
+    const Rows rows =
+        _env->query(QStringLiteral("SELECT f.fieldName AS name, v.value AS value FROM CustomFieldValues v "
+                                   "JOIN CustomFields f ON f.id = v.customFieldId WHERE v.animalId = ?"),
+                    {animal});
     for (const Row &row : rows)
         values.insert(std::get<QString>(row.value(u"name")), std::get<QString>(row.value(u"value")));
     return values;
@@ -186,7 +192,7 @@ QDialog *TestAnimalCustomFields::openPicker(DateField *field)
 namespace {
 
 const QMap<QString, QString> bellasValues{
-    {QStringLiteral("Colour"), QStringLiteral("black")}, {QStringLiteral("Weight"), QStringLiteral("500")},
+    {QStringLiteral("Colour"), QStringLiteral("black")},    {QStringLiteral("Weight"), QStringLiteral("500")},
     {QStringLiteral("Born"), QStringLiteral("2021-04-23")}, {QStringLiteral("Coat"), QStringLiteral("White")},
     {QStringLiteral("Horns"), QStringLiteral("long")},
 };

@@ -94,8 +94,8 @@ private slots:
         QTest::addColumn<QString>("nameError");
         QTest::addColumn<QString>("message");
         QTest::newRow("nothing") << QString() << QString() << false << QStringLiteral("Name is required") << QString();
-        QTest::newRow("only the name missing") << QString() << QStringLiteral("Male") << true
-                                               << QStringLiteral("Name is required") << QString();
+        QTest::newRow("only the name missing")
+            << QString() << QStringLiteral("Male") << true << QStringLiteral("Name is required") << QString();
         QTest::newRow("name") << QStringLiteral("Rex") << QString() << false << QString()
                               << QStringLiteral("Please select a sex");
         QTest::newRow("name and sex") << QStringLiteral("Rex") << QStringLiteral("Male") << false << QString()
@@ -229,7 +229,8 @@ private slots:
     {
         _env->exec(QStringLiteral("DROP TABLE Breeds"));
         open();
-        QTRY_COMPARE(_opened->window.messageTexts(), QStringList{QStringLiteral("Error loading breeds: no such table: Breeds")});
+        QTRY_COMPARE(_opened->window.messageTexts(),
+                     QStringList{QStringLiteral("Error loading breeds: no such table: Breeds")});
         QCOMPARE(breedDropdown()->count(), 1);
         QCOMPARE(breedDropdown()->currentText(), QStringLiteral("No Breed"));
     }
@@ -250,7 +251,8 @@ private slots:
         std::optional<Animal> animal;
         if (editing)
             animal = storedAnimal(*_env, insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f")));
-        _env->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON Animals BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+        _env->exec(QStringLiteral(
+                       "CREATE TRIGGER refuse BEFORE %1 ON Animals BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
                        .arg(trigger));
         open(animal);
         nameInput()->setText(QStringLiteral("Rex"));
@@ -258,7 +260,8 @@ private slots:
         if (!editing)
             chooseDate(QDate(2022, 2, 2));
         button(QStringLiteral("Save Animal"))->click();
-        QTRY_COMPARE(_opened->window.messageTexts(), QStringList{QStringLiteral("Error saving animal: refused by test")});
+        QTRY_COMPARE(_opened->window.messageTexts(),
+                     QStringList{QStringLiteral("Error saving animal: refused by test")});
         QVERIFY(!_opened->closed);
         QCOMPARE(_opened->form->title(), editing ? QStringLiteral("Edit Animal") : QStringLiteral("New Animal"));
         QCOMPARE(nameInput()->text(), QStringLiteral("Rex"));
@@ -269,7 +272,8 @@ private slots:
         button(QStringLiteral("Save Animal"))->click();
         QTRY_VERIFY(_opened->closed);
         QCOMPARE(animalCount(), 1);
-        QCOMPARE(_env->query(QStringLiteral("SELECT name FROM Animals")).front().value(u"name"), Value(QStringLiteral("Rex")));
+        QCOMPARE(_env->query(QStringLiteral("SELECT name FROM Animals")).front().value(u"name"),
+                 Value(QStringLiteral("Rex")));
     }
 
     void closingWithoutSaving_data()
@@ -291,7 +295,8 @@ private slots:
         } else if (how == QLatin1String("back")) {
             QToolButton *back = nullptr;
             for (auto *candidate : _opened->form->findChildren<QToolButton *>())
-                if (candidate->isVisible() && candidate->accessibleName().contains(QLatin1String("Back"), Qt::CaseInsensitive))
+                if (candidate->isVisible()
+                    && candidate->accessibleName().contains(QLatin1String("Back"), Qt::CaseInsensitive))
                     back = candidate;
             QVERIFY(back);
             QTest::mouseClick(back, Qt::LeftButton);

@@ -24,12 +24,9 @@ Animal animal(const QString &name, QDate born, const QString &sex = QStringLiter
 std::vector<Animal> sampleRegister()
 {
     return {
-        animal(QStringLiteral("Rex"), QDate(2020, 5, 1)),
-        animal(QStringLiteral("bella"), QDate(2019, 1, 1)),
-        animal(QStringLiteral("Abbey"), QDate(2022, 3, 3)),
-        animal(QStringLiteral("Big Ben"), QDate(2018, 7, 7)),
-        animal(QStringLiteral("_Zed"), QDate(2021, 2, 2)),
-        animal(QStringLiteral("Bel"), QDate(2023, 9, 9)),
+        animal(QStringLiteral("Rex"), QDate(2020, 5, 1)),   animal(QStringLiteral("bella"), QDate(2019, 1, 1)),
+        animal(QStringLiteral("Abbey"), QDate(2022, 3, 3)), animal(QStringLiteral("Big Ben"), QDate(2018, 7, 7)),
+        animal(QStringLiteral("_Zed"), QDate(2021, 2, 2)),  animal(QStringLiteral("Bel"), QDate(2023, 9, 9)),
     };
 }
 
@@ -82,7 +79,8 @@ private slots:
     void init()
     {
         _model = std::make_unique<AnimalListModel>();
-        _tester = std::make_unique<QAbstractItemModelTester>(_model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        _tester = std::make_unique<QAbstractItemModelTester>(_model.get(),
+                                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
         _model->setAnimals(sampleRegister());
     }
 
@@ -92,10 +90,8 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         // Sorted by lower-cased name, code unit by code unit: "_" comes before letters and a name
         // that begins another comes first.
-        QTest::newRow("empty shows all") << QString()
-                                         << QStringList{"_Zed", "Abbey", "Bel", "bella", "Big Ben", "Rex"};
-        QTest::newRow("any case, anywhere") << QStringLiteral("BE")
-                                            << QStringList{"Abbey", "Bel", "bella", "Big Ben"};
+        QTest::newRow("empty shows all") << QString() << QStringList{"_Zed", "Abbey", "Bel", "bella", "Big Ben", "Rex"};
+        QTest::newRow("any case, anywhere") << QStringLiteral("BE") << QStringList{"Abbey", "Bel", "bella", "Big Ben"};
         QTest::newRow("a blank is part of the filter") << QStringLiteral(" ") << QStringList{"Big Ben"};
         QTest::newRow("trailing blank is not trimmed") << QStringLiteral("rex ") << QStringList{};
         QTest::newRow("end of a name") << QStringLiteral("ex") << QStringList{"Rex"};

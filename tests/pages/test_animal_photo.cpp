@@ -53,7 +53,10 @@ private:
     Animal storeAnimal(const Value &photoPath = {});
     Value storedPhotoPath(Id id);
     PhotoFrame *frame() const { return _opened->form->findChild<PhotoFrame *>(); }
-    QPushButton *removeButton() const { return _opened->form->findChild<QPushButton *>(QStringLiteral("removePhotoButton")); }
+    QPushButton *removeButton() const
+    {
+        return _opened->form->findChild<QPushButton *>(QStringLiteral("removePhotoButton"));
+    }
     ImageSourceDialog *openSourceDialog();
     void pick(Source source, const QString &answer);
     void clickFormButton(const QString &text);
@@ -157,10 +160,14 @@ void TestAnimalPhoto::pickCopiesIntoThePhotoFolder_data()
     QTest::addColumn<QString>("sourceName");
     QTest::addColumn<QString>("extension");
 
-    QTest::newRow("gallery, upper-case extension") << Source::Gallery << "Bella.JPG" << ".JPG";
-    QTest::newRow("files, upper-case extension") << Source::Files << "Bella.JPG" << ".JPG";
-    QTest::newRow("files, no extension") << Source::Files << "IMG_0001" << "";
-    QTest::newRow("gallery, several dots") << Source::Gallery << "bella.2021.06.png" << ".png";
+    QTest::newRow("gallery, upper-case extension") << Source::Gallery << "Bella.JPG"
+                                                   << ".JPG";
+    QTest::newRow("files, upper-case extension") << Source::Files << "Bella.JPG"
+                                                 << ".JPG";
+    QTest::newRow("files, no extension") << Source::Files << "IMG_0001"
+                                         << "";
+    QTest::newRow("gallery, several dots") << Source::Gallery << "bella.2021.06.png"
+                                           << ".png";
 }
 
 void TestAnimalPhoto::pickCopiesIntoThePhotoFolder()
@@ -193,8 +200,7 @@ void TestAnimalPhoto::pickCopiesIntoThePhotoFolder()
         QCOMPARE(_platform->fileSelector->requests.size(), 0);
     } else {
         QCOMPARE(_platform->fileSelector->requests.size(), 1);
-        QCOMPARE(_platform->fileSelector->requests.at(0).extensions,
-                 QStringList({"bmp", "gif", "jpeg", "jpg", "png"}));
+        QCOMPARE(_platform->fileSelector->requests.at(0).extensions, QStringList({"bmp", "gif", "jpeg", "jpg", "png"}));
         QCOMPARE(_platform->imageChooser->requests.size(), 0);
     }
 
@@ -280,10 +286,8 @@ void TestAnimalPhoto::failedPicksLeaveThePhoto_data()
     QTest::newRow("missing file") << Source::Files << "gone.png" << false << "Error saving image: Cannot read ";
     QTest::newRow("not an image") << Source::Files << "notes.png" << false << "Error saving image: ";
     QTest::newRow("a folder") << Source::Gallery << "folder.png" << false << "Error saving image: ";
-    QTest::newRow("truncated JPEG from the files") << Source::Files << "cut.jpg" << false
-                                                   << "Error saving image: ";
-    QTest::newRow("truncated JPEG from the gallery") << Source::Gallery << "cut.jpg" << false
-                                                     << "Error saving image: ";
+    QTest::newRow("truncated JPEG from the files") << Source::Files << "cut.jpg" << false << "Error saving image: ";
+    QTest::newRow("truncated JPEG from the gallery") << Source::Gallery << "cut.jpg" << false << "Error saving image: ";
     QTest::newRow("photo folder cannot be made") << Source::Files << "rex.png" << true << "Error saving image: ";
     QTest::newRow("gallery fails") << Source::Gallery << "!Photos access denied" << false
                                    << "Error picking image: Photos access denied";
@@ -315,8 +319,8 @@ void TestAnimalPhoto::failedPicksLeaveThePhoto()
     openForm(animal);
     QTRY_VERIFY(frame()->showsPhoto());
 
-    const OperationWatch picks(_opened->form, source == Source::Gallery ? QStringLiteral("pickImage")
-                                                                       : QStringLiteral("pickImageFromFiles"));
+    const OperationWatch picks(
+        _opened->form, source == Source::Gallery ? QStringLiteral("pickImage") : QStringLiteral("pickImageFromFiles"));
     if (answer.startsWith(u'!')) {
         _platform->imageChooser->answerError(answer.mid(1));
         _platform->fileSelector->answerError(answer.mid(1));
@@ -356,7 +360,8 @@ void TestAnimalPhoto::sourceDialogClosedWithoutChoicePicksNothing()
     openForm(storeAnimal());
     ImageSourceDialog *dialog = openSourceDialog();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Choose Image Source"));
-    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("imageSourceTitle"))->text(), QStringLiteral("Choose Image Source"));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("imageSourceTitle"))->text(),
+             QStringLiteral("Choose Image Source"));
     const auto entries = dialog->findChildren<QToolButton *>();
     QCOMPARE(entries.size(), 2);
     QCOMPARE(entries.at(0)->text(), QStringLiteral("Choose from Gallery"));

@@ -57,15 +57,24 @@ void TestAnimalPhotoFiles::extensionComesFromTheLastDot_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("extension");
 
-    QTest::newRow("upper case kept") << "/photos/Bella.JPG" << ".JPG";
-    QTest::newRow("lower case") << "/photos/rex.png" << ".png";
-    QTest::newRow("mixed case") << "/photos/rex.JpEg" << ".JpEg";
-    QTest::newRow("several dots") << "/photos/rex.2021.06.best.gif" << ".gif";
-    QTest::newRow("no dot") << "/photos/IMG_0001" << "";
-    QTest::newRow("only a leading dot") << "/photos/.portrait" << "";
-    QTest::newRow("leading dot and extension") << "/photos/.portrait.png" << ".png";
-    QTest::newRow("dot only in the folder") << "/photos/2021.06/portrait" << "";
-    QTest::newRow("trailing dot") << "/photos/portrait." << ".";
+    QTest::newRow("upper case kept") << "/photos/Bella.JPG"
+                                     << ".JPG";
+    QTest::newRow("lower case") << "/photos/rex.png"
+                                << ".png";
+    QTest::newRow("mixed case") << "/photos/rex.JpEg"
+                                << ".JpEg";
+    QTest::newRow("several dots") << "/photos/rex.2021.06.best.gif"
+                                  << ".gif";
+    QTest::newRow("no dot") << "/photos/IMG_0001"
+                            << "";
+    QTest::newRow("only a leading dot") << "/photos/.portrait"
+                                        << "";
+    QTest::newRow("leading dot and extension") << "/photos/.portrait.png"
+                                               << ".png";
+    QTest::newRow("dot only in the folder") << "/photos/2021.06/portrait"
+                                            << "";
+    QTest::newRow("trailing dot") << "/photos/portrait."
+                                  << ".";
     QTest::newRow("unicode name") << u"/photos/Müsli größe.Png"_qs << ".Png";
 }
 
@@ -127,12 +136,16 @@ void TestAnimalPhotoFiles::unusableSourcesAreRefused_data()
     QTest::addColumn<QString>("sourceName");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing") << "gone.png" << "No such file";
-    QTest::newRow("folder") << "folder.png" << "is a folder";
-    QTest::newRow("not an image") << "notes.png" << "not an image";
-    QTest::newRow("truncated JPEG") << "cut.jpg" << "Cannot read image";
+    QTest::newRow("missing") << "gone.png"
+                             << "No such file";
+    QTest::newRow("folder") << "folder.png"
+                            << "is a folder";
+    QTest::newRow("not an image") << "notes.png"
+                                  << "not an image";
+    QTest::newRow("truncated JPEG") << "cut.jpg"
+                                    << "Cannot read image";
     QTest::newRow("large truncated JPEG handed on by the gallery chooser") << "large cut.jpg"
-                                                                          << "the JPEG data is truncated";
+                                                                           << "the JPEG data is truncated";
 }
 
 void TestAnimalPhotoFiles::unusableSourcesAreRefused()

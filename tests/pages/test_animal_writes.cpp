@@ -43,9 +43,10 @@ void TestAnimalWrites::init()
 {
     _env = std::make_unique<TestEnvironment>();
     _env->exec(QStringLiteral("INSERT INTO Breeds (id, name) VALUES (1, 'Angus'), (2, 'Hereford')"));
-    _env->exec(QStringLiteral("INSERT INTO CustomFields (id, breedId, fieldName, fieldType, includeInPedigree, displayOrder) "
-                              "VALUES (1, 1, 'Colour', 'text', 1, 0), (2, 1, 'Weight', 'number', 1, 1), "
-                              "(3, 1, 'Coat', 'text', 1, 2), (4, 2, 'Horns', 'text', 1, 0)"));
+    _env->exec(
+        QStringLiteral("INSERT INTO CustomFields (id, breedId, fieldName, fieldType, includeInPedigree, displayOrder) "
+                       "VALUES (1, 1, 'Colour', 'text', 1, 0), (2, 1, 'Weight', 'number', 1, 1), "
+                       "(3, 1, 'Coat', 'text', 1, 2), (4, 2, 'Horns', 'text', 1, 0)"));
     _bella = addAnimal(*_env, QStringLiteral("Bella"), 0, 0, QStringLiteral("f"));
     _env->exec(QStringLiteral("UPDATE Animals SET breedId = 1 WHERE id = ?"), {_bella});
     addValue(*_env, _bella, 1, QStringLiteral("black"));
@@ -100,29 +101,41 @@ void TestAnimalWrites::injectedFailureChangesNothing_data()
     QTest::addColumn<QString>("trigger");
     // "save": Colour becomes brown, Weight is emptied and Coat becomes Roan, so the save updates
     // the record, writes Colour, deletes Weight's row and writes Coat, in that order.
-    QTest::newRow("save: record update") << "save" << "BEFORE UPDATE ON Animals";
-    QTest::newRow("save: first value") << "save" << "BEFORE INSERT ON CustomFieldValues WHEN NEW.value = 'brown'";
-    QTest::newRow("save: emptied value") << "save" << "BEFORE DELETE ON CustomFieldValues";
-    QTest::newRow("save: last value") << "save" << "BEFORE INSERT ON CustomFieldValues WHEN NEW.value = 'Roan'";
+    QTest::newRow("save: record update") << "save"
+                                         << "BEFORE UPDATE ON Animals";
+    QTest::newRow("save: first value") << "save"
+                                       << "BEFORE INSERT ON CustomFieldValues WHEN NEW.value = 'brown'";
+    QTest::newRow("save: emptied value") << "save"
+                                         << "BEFORE DELETE ON CustomFieldValues";
+    QTest::newRow("save: last value") << "save"
+                                      << "BEFORE INSERT ON CustomFieldValues WHEN NEW.value = 'Roan'";
     // A new Angus with Colour red: the record's insert, then its value.
-    QTest::newRow("new animal: record insert") << "new" << "BEFORE INSERT ON Animals";
-    QTest::newRow("new animal: value") << "new" << "BEFORE INSERT ON CustomFieldValues";
+    QTest::newRow("new animal: record insert") << "new"
+                                               << "BEFORE INSERT ON Animals";
+    QTest::newRow("new animal: value") << "new"
+                                       << "BEFORE INSERT ON CustomFieldValues";
     // Hereford picked and Horns typed: the update, the old values' deletion, the new value.
-    QTest::newRow("breed change: record update") << "breed" << "BEFORE UPDATE ON Animals";
-    QTest::newRow("breed change: old values") << "breed" << "BEFORE DELETE ON CustomFieldValues";
-    QTest::newRow("breed change: new value") << "breed" << "BEFORE INSERT ON CustomFieldValues";
+    QTest::newRow("breed change: record update") << "breed"
+                                                 << "BEFORE UPDATE ON Animals";
+    QTest::newRow("breed change: old values") << "breed"
+                                              << "BEFORE DELETE ON CustomFieldValues";
+    QTest::newRow("breed change: new value") << "breed"
+                                             << "BEFORE INSERT ON CustomFieldValues";
     // Recording a generated pedigree: the update, and after a breed change the values' deletion.
-    QTest::newRow("pedigree: record update") << "generate" << "BEFORE UPDATE ON Animals";
-    QTest::newRow("pedigree after breed change: record update") << "breed, generate" << "BEFORE UPDATE ON Animals";
-    QTest::newRow("pedigree after breed change: old values")
-        << "breed, generate" << "BEFORE DELETE ON CustomFieldValues";
+    QTest::newRow("pedigree: record update") << "generate"
+                                             << "BEFORE UPDATE ON Animals";
+    QTest::newRow("pedigree after breed change: record update") << "breed, generate"
+                                                                << "BEFORE UPDATE ON Animals";
+    QTest::newRow("pedigree after breed change: old values") << "breed, generate"
+                                                             << "BEFORE DELETE ON CustomFieldValues";
 }
 
 void TestAnimalWrites::injectedFailureChangesNothing()
 {
     QFETCH(QString, action);
     QFETCH(QString, trigger);
-    _env->exec(QStringLiteral("CREATE TRIGGER injected_failure %1 BEGIN SELECT RAISE(ABORT, 'injected'); END").arg(trigger));
+    _env->exec(
+        QStringLiteral("CREATE TRIGGER injected_failure %1 BEGIN SELECT RAISE(ABORT, 'injected'); END").arg(trigger));
     if (action == QLatin1String("new")) {
         _newForm = std::make_unique<OpenedForm>();
         QVERIFY(_newForm->loaded());
@@ -156,7 +169,8 @@ void TestAnimalWrites::injectedFailureChangesNothing()
     }
     QCOMPARE(opened()->window.messageTexts(), QStringList{message});
     QVERIFY(!opened()->closed);
-    QCOMPARE(opened()->form->title(), action == QLatin1String("new") ? QStringLiteral("New Animal") : QStringLiteral("Edit Animal"));
+    QCOMPARE(opened()->form->title(),
+             action == QLatin1String("new") ? QStringLiteral("New Animal") : QStringLiteral("Edit Animal"));
     QCOMPARE(databaseBytes(), before);
 }
 

@@ -119,7 +119,8 @@ private slots:
     {
         insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"), QStringLiteral("2020-01-01T00:00:00.000"));
         insertAnimalRow(*_env, QStringLiteral("abbey"), QStringLiteral("f"), QStringLiteral("2022-01-01T00:00:00.000"));
-        insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"), QStringLiteral("2021-01-01T10:20:30.123456"));
+        insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"),
+                        QStringLiteral("2021-01-01T10:20:30.123456"));
         openScreen();
         QTRY_COMPARE(shownNames(), (QStringList{"abbey", "Bella", "Rex"}));
         QCOMPARE(sortMenu()->actions().size(), 2);
@@ -143,7 +144,8 @@ private slots:
         for (const Step &step : steps) {
             sortEntry(QString::fromLatin1(step.entry))->trigger();
             QCOMPARE(shownNames(), step.names);
-            QCOMPARE(sortEntry(QStringLiteral("Sort by Name"))->property("sortArrow").toString(), QString::fromLatin1(step.nameArrow));
+            QCOMPARE(sortEntry(QStringLiteral("Sort by Name"))->property("sortArrow").toString(),
+                     QString::fromLatin1(step.nameArrow));
             QCOMPARE(sortEntry(QStringLiteral("Sort by Date of Birth"))->property("sortArrow").toString(),
                      QString::fromLatin1(step.dateArrow));
             QCOMPARE(sortEntry(QStringLiteral("Sort by Name"))->icon().isNull(), *step.nameArrow == '\0');
@@ -162,7 +164,8 @@ private slots:
         sortEntry(QStringLiteral("Sort by Name"))->trigger();
         QCOMPARE(shownNames(), (QStringList{"Rex", "Bella"}));
 
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(list()->model()->index(1, 0)).center());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualRect(list()->model()->index(1, 0)).center());
         Navigator *navigator = _window->root->navigator();
         QTRY_COMPARE(navigator->pages().size(), 1);
         auto *form = qobject_cast<AnimalDetails *>(navigator->pages().first());
@@ -254,7 +257,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("no picture here");
         }
-        insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"), QStringLiteral("2021-04-09T00:00:00.000"), path);
+        insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"), QStringLiteral("2021-04-09T00:00:00.000"),
+                        path);
         if (kind == QLatin1String("deleted"))
             QVERIFY(QFile::remove(path));
         openScreen();

@@ -335,7 +335,8 @@ void TestBreedDetails::cardShowsTypeAndPedigreeMark_data()
     QTest::addColumn<QString>("subtitle");
     QTest::addColumn<QString>("stored");
     QTest::newRow("number in pedigree") << "Number" << true << QStringLiteral("Number \u2022 In Pedigree") << "number";
-    QTest::newRow("date") << "Date" << false << "Date" << "date";
+    QTest::newRow("date") << "Date" << false << "Date"
+                          << "date";
     QTest::newRow("text in pedigree") << "Text" << true << QStringLiteral("Text \u2022 In Pedigree") << "text";
 }
 
@@ -364,7 +365,8 @@ void TestBreedDetails::displayOrderIsCountOfFieldsAndKeptOnEdit()
     auto orders = [this] {
         QStringList result;
         for (const Row &row : query(QStringLiteral("SELECT fieldName, displayOrder FROM CustomFields ORDER BY id")))
-            result.append(std::get<QString>(row.value(u"fieldName")) + QString::number(std::get<std::int64_t>(row.value(u"displayOrder"))));
+            result.append(std::get<QString>(row.value(u"fieldName"))
+                          + QString::number(std::get<std::int64_t>(row.value(u"displayOrder"))));
         return result;
     };
     QCOMPARE(orders(), (QStringList{"A0", "B1", "C2"}));
@@ -384,24 +386,33 @@ void TestBreedDetails::displayOrderIsCountOfFieldsAndKeptOnEdit()
     QTest::mouseClick(findButton(dialog, QStringLiteral("Save")), Qt::LeftButton);
     QTRY_VERIFY(card(QStringLiteral("A2")));
     QCOMPARE(orders(), (QStringList{"A20", "C2", "D2"}));
-    QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFields WHERE breedId = ?"), {*breed.id})[0].value(u"n"),
-             Value(std::int64_t(3)));
+    QCOMPARE(
+        query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFields WHERE breedId = ?"), {*breed.id})[0].value(u"n"),
+        Value(std::int64_t(3)));
 }
 
 void TestBreedDetails::deletingFieldRemovesItsValues()
 {
     const Breed breed = storedBreed(QStringLiteral("Angus"));
-    const Id colour = insert(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType) VALUES (?, 'Colour', 'text')"), {*breed.id});
-    const Id weight = insert(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType, displayOrder) VALUES (?, 'Weight', 'number', 1)"), {*breed.id});
+    const Id colour =
+        insert(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType) VALUES (?, 'Colour', 'text')"),
+               {*breed.id});
+    const Id weight = insert(
+        QStringLiteral(
+            "INSERT INTO CustomFields (breedId, fieldName, fieldType, displayOrder) VALUES (?, 'Weight', 'number', 1)"),
+        {*breed.id});
     for (Id animal : {1, 2}) {
-        insert(QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (?, ?, 'black')"), {animal, colour});
-        insert(QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (?, ?, '500')"), {animal, weight});
+        insert(QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (?, ?, 'black')"),
+               {animal, colour});
+        insert(QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (?, ?, '500')"),
+               {animal, weight});
     }
     showForm(breed);
 
     auto pressDelete = [this] {
-        QTest::mouseClick(findByAccessibleName<QToolButton>(card(QStringLiteral("Colour")), QStringLiteral("Delete Field")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            findByAccessibleName<QToolButton>(card(QStringLiteral("Colour")), QStringLiteral("Delete Field")),
+            Qt::LeftButton);
         QTRY_VERIFY(visibleDialog(QStringLiteral("confirmDialog")));
     };
     pressDelete();
@@ -411,16 +422,21 @@ void TestBreedDetails::deletingFieldRemovesItsValues()
     OperationWatch deleting(_form, QStringLiteral("deleteCustomField"));
     QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Cancel")));
     QTRY_COMPARE(deleting.runs(), 1);
-    QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFieldValues"))[0].value(u"n"), Value(std::int64_t(4)));
+    QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFieldValues"))[0].value(u"n"),
+             Value(std::int64_t(4)));
 
     pressDelete();
     QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Delete")));
     QTRY_COMPARE(_messages->texts(), QStringList{QStringLiteral("Custom field deleted successfully")});
     QTRY_COMPARE(cardTitles(), QStringList{QStringLiteral("Weight")});
-    QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFieldValues WHERE customFieldId = ?"), {colour})[0].value(u"n"),
-             Value(std::int64_t(0)));
-    QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFieldValues WHERE customFieldId = ?"), {weight})[0].value(u"n"),
-             Value(std::int64_t(2)));
+    QCOMPARE(
+        query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFieldValues WHERE customFieldId = ?"), {colour})[0].value(
+            u"n"),
+        Value(std::int64_t(0)));
+    QCOMPARE(
+        query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFieldValues WHERE customFieldId = ?"), {weight})[0].value(
+            u"n"),
+        Value(std::int64_t(2)));
     QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFields WHERE id = ?"), {colour})[0].value(u"n"),
              Value(std::int64_t(0)));
 }
@@ -452,18 +468,30 @@ void TestBreedDetails::failedWriteChangesNothing_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("save new breed") << "save new breed" << "BEFORE INSERT ON Breeds" << "saveBreed"
+    QTest::newRow("save new breed") << "save new breed"
+                                    << "BEFORE INSERT ON Breeds"
+                                    << "saveBreed"
                                     << "Error saving breed: injected";
-    QTest::newRow("save stored breed") << "save stored breed" << "BEFORE UPDATE ON Breeds" << "saveBreed"
+    QTest::newRow("save stored breed") << "save stored breed"
+                                       << "BEFORE UPDATE ON Breeds"
+                                       << "saveBreed"
                                        << "Error saving breed: injected";
-    QTest::newRow("add field") << "add field" << "BEFORE INSERT ON CustomFields" << "saveCustomField"
+    QTest::newRow("add field") << "add field"
+                               << "BEFORE INSERT ON CustomFields"
+                               << "saveCustomField"
                                << "Error saving field: injected";
-    QTest::newRow("edit field") << "edit field" << "BEFORE UPDATE ON CustomFields" << "saveCustomField"
+    QTest::newRow("edit field") << "edit field"
+                                << "BEFORE UPDATE ON CustomFields"
+                                << "saveCustomField"
                                 << "Error saving field: injected";
-    QTest::newRow("delete field: values") << "delete field" << "BEFORE DELETE ON CustomFieldValues"
-                                          << "deleteCustomField" << "Error deleting field: injected";
-    QTest::newRow("delete field: definition") << "delete field" << "BEFORE DELETE ON CustomFields"
-                                              << "deleteCustomField" << "Error deleting field: injected";
+    QTest::newRow("delete field: values") << "delete field"
+                                          << "BEFORE DELETE ON CustomFieldValues"
+                                          << "deleteCustomField"
+                                          << "Error deleting field: injected";
+    QTest::newRow("delete field: definition") << "delete field"
+                                              << "BEFORE DELETE ON CustomFields"
+                                              << "deleteCustomField"
+                                              << "Error deleting field: injected";
 }
 
 // Each write of the form, with one of its statements failing: the form's message, and the
@@ -475,8 +503,11 @@ void TestBreedDetails::failedWriteChangesNothing()
     QFETCH(QString, operation);
     QFETCH(QString, message);
     const Breed breed = storedBreed(QStringLiteral("Angus"));
-    const Id colour = insert(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType) VALUES (?, 'Colour', 'text')"), {*breed.id});
-    insert(QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (1, ?, 'black')"), {colour});
+    const Id colour =
+        insert(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType) VALUES (?, 'Colour', 'text')"),
+               {*breed.id});
+    insert(QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (1, ?, 'black')"),
+           {colour});
     injectFailure(*_env, event);
     showForm(action == QLatin1String("save new breed") ? std::nullopt : std::optional<Breed>(breed));
     const QByteArray before = databaseFileBytes(*_env);
@@ -487,12 +518,14 @@ void TestBreedDetails::failedWriteChangesNothing()
         nameInput()->setText(QStringLiteral("Dexter"));
         pressSaveBreed();
     } else if (action.endsWith(QLatin1String("field")) && !action.startsWith(QLatin1String("delete"))) {
-        QDialog *dialog = openFieldDialog(action == QLatin1String("edit field") ? card(QStringLiteral("Colour")) : nullptr);
+        QDialog *dialog =
+            openFieldDialog(action == QLatin1String("edit field") ? card(QStringLiteral("Colour")) : nullptr);
         fillFieldDialog(dialog, QStringLiteral("Size"), QStringLiteral("Number"));
         QTest::mouseClick(findButton(dialog, QStringLiteral("Save")), Qt::LeftButton);
     } else {
-        QTest::mouseClick(findByAccessibleName<QToolButton>(card(QStringLiteral("Colour")), QStringLiteral("Delete Field")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            findByAccessibleName<QToolButton>(card(QStringLiteral("Colour")), QStringLiteral("Delete Field")),
+            Qt::LeftButton);
         QTRY_VERIFY(visibleDialog(QStringLiteral("confirmDialog")));
         QVERIFY(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("Delete")));
     }
@@ -509,7 +542,8 @@ void TestBreedDetails::failedWriteChangesNothing()
 void TestBreedDetails::unreadableFieldIsReported()
 {
     const Breed breed = storedBreed(QStringLiteral("Angus"));
-    insert(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType) VALUES (?, X'00', 'text')"), {*breed.id});
+    insert(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType) VALUES (?, X'00', 'text')"),
+           {*breed.id});
     showForm(breed);
     QTRY_COMPARE(_messages->texts().size(), 1);
     QVERIFY(_messages->last().startsWith(QStringLiteral("Error loading custom fields: ")));

@@ -174,7 +174,7 @@ void TestBreeds::listsBreedsInCodeUnitOrderWithDescriptions()
     for (RecordRow *row : _page->findChildren<RecordRow *>()) {
         titles.append(row->title());
         subtitles.append(row->findChild<QLabel *>(QStringLiteral("rowSubtitle"))->isVisible() ? row->subtitle()
-                                                                                                : QStringLiteral("-"));
+                                                                                              : QStringLiteral("-"));
     }
     QCOMPARE(titles, (QStringList{QStringLiteral("Angus"), QStringLiteral("Zebu"), QStringLiteral("angus")}));
     QCOMPARE(subtitles, (QStringList{QStringLiteral("-"), QStringLiteral("Humped cattle"), QStringLiteral("-")}));

@@ -183,10 +183,12 @@ private slots:
             QVERIFY(overlay->isAncestorOf(QApplication::focusWidget()));
             visited << static_cast<QPushButton *>(QApplication::focusWidget())->text();
         }
-        QCOMPARE(visited, (QStringList{QStringLiteral("Generate New Pedigree"), QStringLiteral("Open Existing Pedigree"),
-                                       QStringLiteral("Generate New Pedigree"), QStringLiteral("Open Existing Pedigree")}));
+        QCOMPARE(visited,
+                 (QStringList{QStringLiteral("Generate New Pedigree"), QStringLiteral("Open Existing Pedigree"),
+                              QStringLiteral("Generate New Pedigree"), QStringLiteral("Open Existing Pedigree")}));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(static_cast<QPushButton *>(QApplication::focusWidget())->text(), QStringLiteral("Generate New Pedigree"));
+        QCOMPARE(static_cast<QPushButton *>(QApplication::focusWidget())->text(),
+                 QStringLiteral("Generate New Pedigree"));
         overlay->reject();
     }
 

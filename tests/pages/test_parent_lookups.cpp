@@ -60,7 +60,8 @@ private:
         QTRY_COMPARE(searches.count(), typed.size());
         QVERIFY(lookup->resultList()->isVisible());
         QListWidget *results = lookup->resultList();
-        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(row)).center());
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                          results->visualItemRect(results->item(row)).center());
     }
     void save()
     {
@@ -83,17 +84,17 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("sire, one letter, any case")
-            << QStringLiteral("Sire (Father)") << QStringLiteral("R")
-            << QStringList{"Arno", "Bruno", "Rex 01", "Rex 02", "Rex 03", "Rex 04", "Rex 05", "Rex 06", "Rex 07", "Rex 08"};
+        QTest::newRow("sire, one letter, any case") << QStringLiteral("Sire (Father)") << QStringLiteral("R")
+                                                    << QStringList{"Arno",   "Bruno",  "Rex 01", "Rex 02", "Rex 03",
+                                                                   "Rex 04", "Rex 05", "Rex 06", "Rex 07", "Rex 08"};
         QTest::newRow("dam") << QStringLiteral("Dam (Mother)") << QStringLiteral("e")
                              << QStringList{"Bella", "Dora Lee"};
-        QTest::newRow("underscore is any one character") << QStringLiteral("Sire (Father)") << QStringLiteral("Br_n")
-                                                         << QStringList{"Bruno"};
-        QTest::newRow("percent is any run") << QStringLiteral("Dam (Mother)") << QStringLiteral("D%e")
-                                            << QStringList{"Dora Lee"};
-        QTest::newRow("unknown sex is never listed") << QStringLiteral("Sire (Father)") << QStringLiteral("Nobody")
-                                                     << QStringList{};
+        QTest::newRow("underscore is any one character")
+            << QStringLiteral("Sire (Father)") << QStringLiteral("Br_n") << QStringList{"Bruno"};
+        QTest::newRow("percent is any run")
+            << QStringLiteral("Dam (Mother)") << QStringLiteral("D%e") << QStringList{"Dora Lee"};
+        QTest::newRow("unknown sex is never listed")
+            << QStringLiteral("Sire (Father)") << QStringLiteral("Nobody") << QStringList{};
     }
 
     // Each keystroke searches; a lookup lists at most 10 animals of its sex, by name.
@@ -123,7 +124,8 @@ private slots:
         QCOMPARE(listed(parentLookup), expected);
         QVERIFY(parentLookup->resultList()->height() <= ParentLookup::maximumListHeight);
         if (typed == QLatin1String("R"))
-            QCOMPARE(parentLookup->resultList()->item(0)->data(Qt::UserRole).toString(), QStringLiteral("ID: 12 - 04/23/2021"));
+            QCOMPARE(parentLookup->resultList()->item(0)->data(Qt::UserRole).toString(),
+                     QStringLiteral("ID: 12 - 04/23/2021"));
     }
 
     // Choosing rows sets the parents, shows their names and closes the lists; a save stores them.
@@ -190,8 +192,8 @@ private slots:
     void initialParentNames()
     {
         const Id sire = insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"));
-        const Id child = insertAnimalRow(*_env, QStringLiteral("Pup"), QStringLiteral("f"), QStringLiteral("2022-01-01"),
-                                         Value(), Value(), sire, 77);
+        const Id child = insertAnimalRow(*_env, QStringLiteral("Pup"), QStringLiteral("f"),
+                                         QStringLiteral("2022-01-01"), Value(), Value(), sire, 77);
         open(stored(child));
         QCOMPARE(lookup(QStringLiteral("Sire (Father)"))->input()->text(), QStringLiteral("Rex"));
         QCOMPARE(lookup(QStringLiteral("Dam (Mother)"))->input()->text(), QString());
@@ -216,8 +218,8 @@ private slots:
         const Id rex = insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"));
         const Id bella = insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"));
         const Id dora = insertAnimalRow(*_env, QStringLiteral("Dora"), QStringLiteral("f"));
-        const Id child = insertAnimalRow(*_env, QStringLiteral("Pup"), QStringLiteral("f"), QStringLiteral("2022-01-01"),
-                                         Value(), Value(), rex, bella);
+        const Id child = insertAnimalRow(*_env, QStringLiteral("Pup"), QStringLiteral("f"),
+                                         QStringLiteral("2022-01-01"), Value(), Value(), rex, bella);
         _opened = std::make_unique<OpenedForm>(stored(child));
         // The form's loads wait behind this until the user has acted.
         auto hold = std::make_unique<WorkerHold>(_env->database());

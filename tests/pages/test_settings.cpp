@@ -266,8 +266,9 @@ void TestSettings::storesTextsAsTyped_data()
     QTest::newRow("blanks are kept, not trimmed")
         << QStringList{"   ", " ", "  555  ", " \n ", " x "} << QVariantList{"   ", " ", "  555  ", " \n ", " x "};
     const QString longText = QString(2000, QChar(u'é')) + QStringLiteral("🐕");
-    QTest::newRow("long unicode") << QStringList{longText, u"müller@zürich.ch"_qs, u"☎ 12"_qs, u"東京都\n渋谷区"_qs, longText}
-                                  << QVariantList{longText, u"müller@zürich.ch"_qs, u"☎ 12"_qs, u"東京都\n渋谷区"_qs, longText};
+    QTest::newRow("long unicode") << QStringList{
+        longText, u"müller@zürich.ch"_qs, u"☎ 12"_qs, u"東京都\n渋谷区"_qs,
+        longText} << QVariantList{longText, u"müller@zürich.ch"_qs, u"☎ 12"_qs, u"東京都\n渋谷区"_qs, longText};
 }
 
 void TestSettings::storesTextsAsTyped()

@@ -43,7 +43,8 @@ inline Id addField(TestEnvironment &env, const QString &name, bool includeInPedi
     env.exec(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType, includeInPedigree, displayOrder) "
                             "VALUES (1, ?, 'text', ?, ?)"),
              {name, std::int64_t(includeInPedigree ? 1 : 0), std::int64_t(displayOrder)});
-    return std::get<std::int64_t>(env.query(QStringLiteral("SELECT max(id) AS id FROM CustomFields")).front().value(u"id"));
+    return std::get<std::int64_t>(
+        env.query(QStringLiteral("SELECT max(id) AS id FROM CustomFields")).front().value(u"id"));
 }
 
 inline void addValue(TestEnvironment &env, Id animalId, Id fieldId, const QString &value)
@@ -69,7 +70,8 @@ inline Id addFullTree(TestEnvironment &env, const QString &path = QString(), int
         dam = addFullTree(env, path + QStringLiteral("Dam"), depth + 1, each);
     }
     const QString name = path.isEmpty() ? QStringLiteral("Subject") : path;
-    const Id id = addAnimal(env, name, sire, dam, path.endsWith(QLatin1String("Dam")) ? QStringLiteral("f") : QStringLiteral("m"));
+    const Id id = addAnimal(env, name, sire, dam,
+                            path.endsWith(QLatin1String("Dam")) ? QStringLiteral("f") : QStringLiteral("m"));
     if (each)
         each(id, name);
     return id;

@@ -72,7 +72,8 @@ private slots:
         QTest::newRow("cyrillic, bold") << QStringLiteral("Дружок") << PdfFont::HelveticaBold;
         QTest::newRow("greek") << QStringLiteral("Ωμέγα") << PdfFont::Helvetica;
         QTest::newRow("one letter inside a latin word") << QStringLiteral("Zoë Dvořák") << PdfFont::HelveticaBold;
-        QTest::newRow("combining accent without a composed letter") << QStringLiteral("Jos\u0303e") << PdfFont::Helvetica;
+        QTest::newRow("combining accent without a composed letter")
+            << QStringLiteral("Jos\u0303e") << PdfFont::Helvetica;
         QTest::newRow("japanese") << QStringLiteral("名前") << PdfFont::HelveticaBold;
     }
 
@@ -84,7 +85,8 @@ private slots:
         const PdfReader reader(bytes);
 
         QCOMPARE(reader.copiedText(), QStringLiteral("Latin ") + value);
-        const QString standard = font == PdfFont::HelveticaBold ? QStringLiteral("Helvetica-Bold") : QStringLiteral("Helvetica");
+        const QString standard =
+            font == PdfFont::HelveticaBold ? QStringLiteral("Helvetica-Bold") : QStringLiteral("Helvetica");
         QCOMPARE(reader.wordsNamed(QStringLiteral("Latin")).value(0).fontName, standard);
         QStringList embedded;
         for (const PdfFontEntry &entry : reader.fonts()) {

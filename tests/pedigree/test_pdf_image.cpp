@@ -44,10 +44,10 @@ QByteArray encode(const QImage &image, const char *format)
 QByteArray withExifOrientation(const QByteArray &jpeg, quint16 orientation)
 {
     QByteArray tiff("MM\x00\x2A\x00\x00\x00\x08", 8);
-    tiff += QByteArray("\x00\x01", 2);                                   // one entry
-    tiff += QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01", 8);           // Orientation, SHORT, 1
+    tiff += QByteArray("\x00\x01", 2); // one entry
+    tiff += QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01", 8); // Orientation, SHORT, 1
     tiff += char(orientation >> 8) + QByteArray(1, char(orientation & 0xFF)) + QByteArray(2, '\0');
-    tiff += QByteArray(4, '\0');                                         // no next directory
+    tiff += QByteArray(4, '\0'); // no next directory
     const QByteArray payload = QByteArray("Exif\x00\x00", 6) + tiff;
     const int length = int(payload.size()) + 2;
     QByteArray segment("\xFF\xE1", 2);
@@ -76,7 +76,8 @@ QImage decodedTheSlowWay(const QByteArray &bytes, QSizeF box)
     const QSizeF pixels = box * printDotsPerInch / 72;
     const qreal scale = std::min(full.width() / pixels.width(), full.height() / pixels.height());
     const QSize part(qRound(pixels.width() * scale), qRound(pixels.height() * scale));
-    const QImage cut = full.copy(QRect(QPoint((full.width() - part.width()) / 2, (full.height() - part.height()) / 2), part));
+    const QImage cut =
+        full.copy(QRect(QPoint((full.width() - part.width()) / 2, (full.height() - part.height()) / 2), part));
     const QSize target(std::min(part.width(), int(std::ceil(pixels.width()))),
                        std::min(part.height(), int(std::ceil(pixels.height()))));
     return cut.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -107,11 +108,13 @@ QImage scene(QSize size, bool transparentCorners = false)
             image.setPixel(x, y, qRgb(255 * x / size.width(), 255 * y / size.height(), 128));
     QPainter painter(&image);
     painter.setBrush(Qt::darkMagenta);
-    painter.drawEllipse(QRect(QPoint(0, 0), size).adjusted(size.width() / 4, size.height() / 4, -size.width() / 4, -size.height() / 4));
+    painter.drawEllipse(
+        QRect(QPoint(0, 0), size).adjusted(size.width() / 4, size.height() / 4, -size.width() / 4, -size.height() / 4));
     if (transparentCorners) {
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
         painter.fillRect(0, 0, size.width() / 3, size.height() / 3, Qt::transparent);
-        painter.fillRect(size.width() * 2 / 3, size.height() * 2 / 3, size.width() / 3, size.height() / 3, Qt::transparent);
+        painter.fillRect(size.width() * 2 / 3, size.height() * 2 / 3, size.width() / 3, size.height() / 3,
+                         Qt::transparent);
     }
     return image;
 }
@@ -130,10 +133,12 @@ private slots:
         QTest::addColumn<QSizeF>("box");
         QTest::addColumn<QSize>("expected");
         // 40 points at 300 dpi are 167 pixels.
-        QTest::newRow("camera jpeg in a card square") << QSize(1800, 1800) << QByteArray("JPEG") << QSizeF(40, 40) << QSize(167, 167);
+        QTest::newRow("camera jpeg in a card square")
+            << QSize(1800, 1800) << QByteArray("JPEG") << QSizeF(40, 40) << QSize(167, 167);
         QTest::newRow("wide png") << QSize(900, 300) << QByteArray("PNG") << QSizeF(40, 40) << QSize(167, 167);
         QTest::newRow("wide box") << QSize(1200, 1200) << QByteArray("JPEG") << QSizeF(80, 40) << QSize(334, 167);
-        QTest::newRow("small image is not enlarged") << QSize(90, 30) << QByteArray("PNG") << QSizeF(40, 40) << QSize(30, 30);
+        QTest::newRow("small image is not enlarged")
+            << QSize(90, 30) << QByteArray("PNG") << QSizeF(40, 40) << QSize(30, 30);
         QTest::newRow("bmp") << QSize(600, 600) << QByteArray("BMP") << QSizeF(40, 40) << QSize(167, 167);
     }
 
@@ -226,7 +231,8 @@ private slots:
         QTest::newRow("exif mirrored") << withExifOrientation(upright, 2) << QSizeF(40, 40);
         QTest::newRow("png with transparency") << encode(scene(QSize(900, 600), true), "PNG") << QSizeF(40, 40);
         QTest::newRow("jpeg smaller than printed") << encode(scene(QSize(120, 90)), "JPEG") << QSizeF(40, 40);
-        QTest::newRow("png with transparency smaller than printed") << encode(scene(QSize(100, 140), true), "PNG") << QSizeF(40, 40);
+        QTest::newRow("png with transparency smaller than printed")
+            << encode(scene(QSize(100, 140), true), "PNG") << QSizeF(40, 40);
     }
 
     void scaledDecodeEqualsTheFullDecode()
@@ -258,10 +264,12 @@ private slots:
         document.addPage(PdfDocument::letterLandscape, QMarginsF(32, 32, 32, 32), row);
         const QImage page = PdfReader(document.bytes()).render(0, 72);
         for (int index = 0; index < int(std::size(colors)); ++index)
-            QVERIFY2(near(page.pixelColor(32 + 40 * index + 20, 32 + 20), colors[index]), qPrintable(QString::number(index)));
+            QVERIFY2(near(page.pixelColor(32 + 40 * index + 20, 32 + 20), colors[index]),
+                     qPrintable(QString::number(index)));
 
         PdfRow broken;
-        broken.add(PdfImage::fromFile(folder.filePath(QString::number(int(Qt::red)) + QStringLiteral(".jpg")), QSizeF(40, 40)));
+        broken.add(PdfImage::fromFile(folder.filePath(QString::number(int(Qt::red)) + QStringLiteral(".jpg")),
+                                      QSizeF(40, 40)));
         broken.add(PdfImage::fromFile(folder.filePath(QStringLiteral("missing.jpg")), QSizeF(40, 40)));
         PdfDocument failing;
         try {

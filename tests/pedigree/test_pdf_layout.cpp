@@ -177,7 +177,8 @@ private slots:
     {
         // Four columns of flex 2 with 4-point gaps in 728 points: 179 points each.
         PdfRow row;
-        const QStringList labels{QStringLiteral("a1"), QStringLiteral("b2"), QStringLiteral("c3"), QStringLiteral("d4")};
+        const QStringList labels{QStringLiteral("a1"), QStringLiteral("b2"), QStringLiteral("c3"),
+                                 QStringLiteral("d4")};
         for (const QString &label : labels) {
             if (label != labels.first())
                 row.add(std::make_unique<PdfSpacer>(4, 0));
@@ -263,7 +264,9 @@ private slots:
         row.add(std::move(box));
         const QImage page = PdfReader(renderPage(row)).render(0, 144);
 
-        auto at = [&page](qreal x, qreal y) { return QColor(page.pixel(qRound(2 * (margin + x)), qRound(2 * (margin + y)))); };
+        auto at = [&page](qreal x, qreal y) {
+            return QColor(page.pixel(qRound(2 * (margin + x)), qRound(2 * (margin + y))));
+        };
         QCOMPARE(at(50, 25), fill);
         QCOMPARE(at(50, 0.25), border);
         QCOMPARE(at(99.75, 25), border);

@@ -21,21 +21,11 @@ namespace {
 constexpr qreal nameOffset = 8 + (40 - 1.15 * (9 + 8)) / 2 + (1.15 - 0.925) * 9 / 2;
 
 const QList<QPair<QString, qreal>> expectedCardTops = {
-    {QStringLiteral("Subject"), 246},
-    {QStringLiteral("Sire"), 107},
-    {QStringLiteral("Dam"), 385},
-    {QStringLiteral("SireSire"), 75},
-    {QStringLiteral("SireDam"), 139},
-    {QStringLiteral("DamSire"), 353},
-    {QStringLiteral("DamDam"), 417},
-    {QStringLiteral("SireSireSire"), 13},
-    {QStringLiteral("SireSireDam"), 77},
-    {QStringLiteral("SireDamSire"), 137},
-    {QStringLiteral("SireDamDam"), 201},
-    {QStringLiteral("DamSireSire"), 291},
-    {QStringLiteral("DamSireDam"), 355},
-    {QStringLiteral("DamDamSire"), 415},
-    {QStringLiteral("DamDamDam"), 479},
+    {QStringLiteral("Subject"), 246},     {QStringLiteral("Sire"), 107},        {QStringLiteral("Dam"), 385},
+    {QStringLiteral("SireSire"), 75},     {QStringLiteral("SireDam"), 139},     {QStringLiteral("DamSire"), 353},
+    {QStringLiteral("DamDam"), 417},      {QStringLiteral("SireSireSire"), 13}, {QStringLiteral("SireSireDam"), 77},
+    {QStringLiteral("SireDamSire"), 137}, {QStringLiteral("SireDamDam"), 201},  {QStringLiteral("DamSireSire"), 291},
+    {QStringLiteral("DamSireDam"), 355},  {QStringLiteral("DamDamSire"), 415},  {QStringLiteral("DamDamDam"), 479},
 };
 
 // The tops of the empty cards' "Unknown" words in one column, from the top.
@@ -110,8 +100,8 @@ private slots:
         QTest::addColumn<bool>("withSubject");
         QTest::addColumn<QString>("error");
         QTest::newRow("no subject") << QString() << false << QStringLiteral("The animal's record no longer exists");
-        QTest::newRow("date of birth is no date") << QStringLiteral("garbage") << true
-                                                  << QStringLiteral("Invalid date of birth: garbage");
+        QTest::newRow("date of birth is no date")
+            << QStringLiteral("garbage") << true << QStringLiteral("Invalid date of birth: garbage");
     }
 
     void unusableDataIsRefused()
@@ -169,7 +159,8 @@ private slots:
             QList<PdfWord> words = reader.wordsNamed(name);
             words.removeIf([](const PdfWord &word) { return word.fontSize != 9; });
             QCOMPARE(words.size(), 1);
-            const int column = name == QLatin1String("Subject") ? 0 : int(name.count(QRegularExpression(QStringLiteral("Sire|Dam"))));
+            const int column =
+                name == QLatin1String("Subject") ? 0 : int(name.count(QRegularExpression(QStringLiteral("Sire|Dam"))));
             QCOMPARE(columnOf(words.first()), column);
             QCOMPARE(words.first().fontName, QStringLiteral("Helvetica-Bold"));
             QVERIFY2(qAbs(words.first().box.top() - (32 + cardTop + nameOffset)) < 0.6,
@@ -193,10 +184,10 @@ private slots:
         // Between the sides: the last card, the even spaces around the 8-point spacer.
         QTest::newRow("no parents") << "lone" << QList<int>{0, 2, 4, 8}
                                     << QList<qreal>{60, 60, 60, 56 + 17 + 8 + 17, 60, 60, 60};
-        QTest::newRow("sire id of no stored animal") << "dangling" << QList<int>{0, 2, 4, 8}
-                                                     << QList<qreal>{60, 60, 60, 56 + 17 + 8 + 17, 60, 60, 60};
-        QTest::newRow("sire without parents") << "sireOnly" << QList<int>{0, 1, 4, 8}
-                                              << QList<qreal>{64, 60, 64, 56 + 15 + 8 + 15, 60, 60, 60};
+        QTest::newRow("sire id of no stored animal")
+            << "dangling" << QList<int>{0, 2, 4, 8} << QList<qreal>{60, 60, 60, 56 + 17 + 8 + 17, 60, 60, 60};
+        QTest::newRow("sire without parents")
+            << "sireOnly" << QList<int>{0, 1, 4, 8} << QList<qreal>{64, 60, 64, 56 + 15 + 8 + 15, 60, 60, 60};
     }
 
     void missingAncestorsShowEmptyCards()
@@ -285,9 +276,8 @@ private slots:
         // title 14 pt (16.1 high, letters at +1.575) at 32; 4 gap; breeder 9 pt bold (10.35,
         // +1.0125); 2 gap; 8-pt lines (9.2, +0.9).
         QTest::newRow("none") << "" << QStringList{"Edited"} << QList<qreal>{33.575};
-        QTest::newRow("name only, contacts null")
-            << "INSERT INTO BreederSettings (breederName) VALUES ('Kennel')" << QStringList{"Edited", "Kennel"}
-            << QList<qreal>{33.575, 53.1125};
+        QTest::newRow("name only, contacts null") << "INSERT INTO BreederSettings (breederName) VALUES ('Kennel')"
+                                                  << QStringList{"Edited", "Kennel"} << QList<qreal>{33.575, 53.1125};
         QTest::newRow("three-line address, phone and website")
             << "INSERT INTO BreederSettings (breederName, address, phone, website) VALUES "
                "('Kennel', 'Road' || char(10) || 'Town' || char(10) || 'Land', '555', 'example.org')"
@@ -309,8 +299,9 @@ private slots:
 
         for (qsizetype index = 0; index < lines.size(); ++index) {
             const PdfWord word = reader.wordsNamed(lines[index]).value(0);
-            QVERIFY2(qAbs(word.box.left() - 32) < 0.6 && qAbs(word.box.top() - tops[index]) < 0.6,
-                     qPrintable(QStringLiteral("%1 at %2,%3").arg(lines[index]).arg(word.box.left()).arg(word.box.top())));
+            QVERIFY2(
+                qAbs(word.box.left() - 32) < 0.6 && qAbs(word.box.top() - tops[index]) < 0.6,
+                qPrintable(QStringLiteral("%1 at %2,%3").arg(lines[index]).arg(word.box.left()).arg(word.box.top())));
         }
         QCOMPARE(reader.wordsNamed(QStringLiteral("Edited")).value(0).fontSize, 14.0);
         QCOMPARE(reader.wordsNamed(QStringLiteral("Edited")).value(0).fontName, QStringLiteral("Helvetica-Bold"));
@@ -363,7 +354,8 @@ private slots:
         QTest::addColumn<QString>("printed"); // as the text layer gives it back; empty: not checked
         QTest::newRow("mixed scripts") << QStringLiteral("Ærø Łukasz Дружок Ωμέγα 名前")
                                        << QStringLiteral("Ærø Łukasz Дружок Ωμέγα 名前");
-        QTest::newRow("combining accents") << QStringLiteral("Jos\u0303e Zoe\u0308") << QStringLiteral("Jos\u0303e Zoë");
+        QTest::newRow("combining accents")
+            << QStringLiteral("Jos\u0303e Zoe\u0308") << QStringLiteral("Jos\u0303e Zoë");
         // Right-to-left text is drawn in the order it is stored.
         QTest::newRow("right to left") << QStringLiteral("שלום") << QString();
         QTest::newRow("emoji only") << QStringLiteral("\U0001F436\U0001F431\U0001F42D") << QStringLiteral("???");
@@ -374,7 +366,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, printed);
-        const Id subject = addAnimal(*_env, name, addAnimal(*_env, name), addAnimal(*_env, name, 0, 0, QStringLiteral("f")));
+        const Id subject =
+            addAnimal(*_env, name, addAnimal(*_env, name), addAnimal(*_env, name, 0, 0, QStringLiteral("f")));
         const PdfReader reader = chartFor(subject);
         QVERIFY(reader.isValid());
         if (!printed.isEmpty())
@@ -384,8 +377,8 @@ private slots:
 
     void photosAreEmbeddedAtCardResolution()
     {
-        const QString photo = writeFile(_env->documentsPath() + QStringLiteral("/animal_images/big.jpg"),
-                                        jpegPhoto(QSize(1800, 1800)));
+        const QString photo =
+            writeFile(_env->documentsPath() + QStringLiteral("/animal_images/big.jpg"), jpegPhoto(QSize(1800, 1800)));
         const Id sire = addAnimal(*_env, QStringLiteral("Rex"), 0, 0, QStringLiteral("m"), photo);
         const Id subject = addAnimal(*_env, QStringLiteral("Bella"), sire, 0, QStringLiteral("f"),
                                      _env->documentsPath() + QStringLiteral("/animal_images/gone.jpg"));

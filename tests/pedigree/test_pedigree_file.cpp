@@ -44,12 +44,10 @@ private slots:
         // Two bytes a letter: 114 fit in 228 bytes.
         QTest::newRow("cut at a whole letter") << QString(120, QChar(0x0416)) << QString(114, QChar(0x0416));
         // e and a combining accent, three bytes: a cut never leaves the letter without its accent.
-        QTest::newRow("letter with its accent")
-            << QString(nameBytes - 2, QLatin1Char('a')) + QStringLiteral("e\u0301")
-            << QString(nameBytes - 2, QLatin1Char('a'));
-        QTest::newRow("outside the basic plane")
-            << QString(nameBytes - 2, QLatin1Char('a')) + QStringLiteral("\U0001F436")
-            << QString(nameBytes - 2, QLatin1Char('a'));
+        QTest::newRow("letter with its accent") << QString(nameBytes - 2, QLatin1Char('a')) + QStringLiteral("e\u0301")
+                                                << QString(nameBytes - 2, QLatin1Char('a'));
+        QTest::newRow("outside the basic plane") << QString(nameBytes - 2, QLatin1Char('a'))
+                + QStringLiteral("\U0001F436") << QString(nameBytes - 2, QLatin1Char('a'));
     }
 
     void fileNameKeepsTheTypedNameWhileItFits()

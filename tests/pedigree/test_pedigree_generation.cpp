@@ -105,7 +105,8 @@ private slots:
         QFETCH(bool, recorded);
         QFETCH(QStringList, entries);
         QFETCH(QStringList, secondLines);
-        PedigreeDriver &driver = open(recorded ? animalWithOldPedigree(false) : addAnimal(*_env, QStringLiteral("Bella")));
+        PedigreeDriver &driver =
+            open(recorded ? animalWithOldPedigree(false) : addAnimal(*_env, QStringLiteral("Bella")));
         QDialog *dialog = driver.openOptions();
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Pedigree Options"));
@@ -238,12 +239,17 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<int>("newFiles");
-        QTest::newRow("pedigrees folder cannot be created") << "folder" << "Cannot create the folder" << 0;
-        QTest::newRow("file cannot be written") << "write" << "Cannot write" << 0;
-        QTest::newRow("photo is no image") << "photo" << "The photo of Bella cannot be printed: Cannot read image" << 0;
-        QTest::newRow("truncated photo") << "truncated" << "The photo of Bella cannot be printed: Cannot read image" << 0;
+        QTest::newRow("pedigrees folder cannot be created") << "folder"
+                                                            << "Cannot create the folder" << 0;
+        QTest::newRow("file cannot be written") << "write"
+                                                << "Cannot write" << 0;
+        QTest::newRow("photo is no image") << "photo"
+                                           << "The photo of Bella cannot be printed: Cannot read image" << 0;
+        QTest::newRow("truncated photo") << "truncated"
+                                         << "The photo of Bella cannot be printed: Cannot read image" << 0;
         // The new file goes again: nothing refers to it.
-        QTest::newRow("record update refused") << "update" << "update refused" << 0;
+        QTest::newRow("record update refused") << "update"
+                                               << "update refused" << 0;
     }
 
     void failuresKeepTheRecordAndThePreviousFile()
@@ -260,8 +266,9 @@ private slots:
             QVERIFY(QFile::link(QStringLiteral("/proc/self"), pedigrees));
         } else if (failure == QLatin1String("photo") || failure == QLatin1String("truncated")) {
             const QByteArray jpeg = jpegPhoto(QSize(300, 300));
-            const QString photo = writeFile(_env->documentsPath() + QStringLiteral("/animal_images/p.jpg"),
-                                            failure == QLatin1String("photo") ? QByteArray("text") : jpeg.left(jpeg.size() / 2));
+            const QString photo =
+                writeFile(_env->documentsPath() + QStringLiteral("/animal_images/p.jpg"),
+                          failure == QLatin1String("photo") ? QByteArray("text") : jpeg.left(jpeg.size() / 2));
             _env->exec(QStringLiteral("UPDATE Animals SET photoPath = ? WHERE id = ?"), {photo, id});
         } else {
             _env->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Animals "
@@ -270,7 +277,8 @@ private slots:
         PedigreeDriver &driver = open(id);
         driver.generate();
 
-        QVERIFY2(driver.lastMessage().startsWith(QStringLiteral("Error generating pedigree: ")), qPrintable(driver.lastMessage()));
+        QVERIFY2(driver.lastMessage().startsWith(QStringLiteral("Error generating pedigree: ")),
+                 qPrintable(driver.lastMessage()));
         QVERIFY2(driver.lastMessage().contains(reason), qPrintable(driver.lastMessage()));
         QCOMPARE(recordedPath(id), std::optional<QString>(_oldFile));
         QVERIFY(QFile::exists(_oldFile));
@@ -294,7 +302,8 @@ private slots:
         PedigreeDriver &driver = open(id);
         driver.pickBreed(QStringLiteral("Boxer"));
         driver.generate();
-        QVERIFY2(driver.lastMessage().startsWith(QLatin1String("Pedigree saved to: ")), qPrintable(driver.lastMessage()));
+        QVERIFY2(driver.lastMessage().startsWith(QLatin1String("Pedigree saved to: ")),
+                 qPrintable(driver.lastMessage()));
         const PdfReader reader = driver.lastDocument();
         QVERIFY(!reader.text().contains(QLatin1String("Sable")));
         QCOMPARE(reader.wordsNamed(QStringLiteral("Merle")).size(), 1); // the sire's values still print

@@ -31,8 +31,8 @@ const QByteArray documentEnd = QByteArrayLiteral("\n%%EOF\n");
 
 QByteArray pedigreeDocument(int round)
 {
-    return QByteArrayLiteral("%PDF-1.4\n% round ") + QByteArray::number(round) + '\n'
-        + QByteArray(256 * 1024, 'x') + documentEnd;
+    return QByteArrayLiteral("%PDF-1.4\n% round ") + QByteArray::number(round) + '\n' + QByteArray(256 * 1024, 'x')
+        + documentEnd;
 }
 
 QString pedigreeFolder(const QString &documents)
@@ -44,7 +44,8 @@ std::shared_ptr<Database> openDatabase(const QString &documents)
 {
     auto &services = PlatformServices::instance();
     services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents));
-    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().setDatabaseFactory(
+        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
     return awaitTask(DatabaseHelper::instance().db());
 }
 
@@ -115,9 +116,11 @@ void replaceABreed(Database &database, int round, std::uint32_t seed)
     std::mt19937 random(seed);
     const Rows breeds = database.rawQuery(QStringLiteral("SELECT id FROM Breeds")).result();
     awaitTask(BreedStore().deleteBreed(integer(breeds[random() % breeds.size()].value(u"id"))));
-    database.transaction([round](SQLite::Database &connection) {
-        insertBreedWithFields(connection, QStringLiteral("Breed %1").arg(round));
-    }).waitForFinished();
+    database
+        .transaction([round](SQLite::Database &connection) {
+            insertBreedWithFields(connection, QStringLiteral("Breed %1").arg(round));
+        })
+        .waitForFinished();
 }
 
 // The settings screen's save through the settings store.
@@ -137,7 +140,8 @@ void writeAndRecordPedigree(Database &database, const QString &documents, int ro
     std::mt19937 random(seed);
     Animal animal = anyAnimal(database, random);
     // One animal's files never share a name with another's, as the form's names hold the animal's name.
-    const QString fileName = pedigreeFileName(QStringLiteral("Animal %1 %2").arg(animal.id.value_or(0)).arg(round), round);
+    const QString fileName =
+        pedigreeFileName(QStringLiteral("Animal %1 %2").arg(animal.id.value_or(0)).arg(round), round);
     const QString path = writePedigreeFile(pedigreeFolder(documents), fileName, pedigreeDocument(round));
     const std::optional<QString> previous = animal.pedigreePath;
     animal.pedigreePath = path;
@@ -158,12 +162,15 @@ void addProblem(QStringList &problems, const QString &query, const char *what, S
 void prepareDatabase(const QString &documents)
 {
     std::shared_ptr<Database> database = openDatabase(documents);
-    database->transaction([](SQLite::Database &connection) {
-        for (int breed = 0; breed < 3; ++breed)
-            insertBreedWithFields(connection, QStringLiteral("First breed %1").arg(breed));
-        sql::execute(connection, QStringLiteral("INSERT INTO BreederSettings (breederName, email, phone) "
-                                                "VALUES ('0', '0', '0')"));
-    }).waitForFinished();
+    database
+        ->transaction([](SQLite::Database &connection) {
+            for (int breed = 0; breed < 3; ++breed)
+                insertBreedWithFields(connection, QStringLiteral("First breed %1").arg(breed));
+            sql::execute(connection,
+                         QStringLiteral("INSERT INTO BreederSettings (breederName, email, phone) "
+                                        "VALUES ('0', '0', '0')"));
+        })
+        .waitForFinished();
     for (int round = 0; round < 5; ++round)
         saveAnimalWithValues(*database, -round, std::uint32_t(round));
     DatabaseHelper::instance().close();
@@ -180,11 +187,21 @@ void runWriteJobs(const QString &documents, std::uint32_t seed)
     for (int round = int(seed % 100000) * 1000;; ++round) {
         for (int job = (round == int(seed % 100000) * 1000 ? firstJob : 0); job < 5; ++job) {
             switch (job) {
-            case 0: saveAnimalWithValues(*database, round, random()); break;
-            case 1: changeBreedAndSave(*database, round, random()); break;
-            case 2: replaceABreed(*database, round, random()); break;
-            case 3: saveSettings(round); break;
-            default: writeAndRecordPedigree(*database, documents, round, random()); break;
+            case 0:
+                saveAnimalWithValues(*database, round, random());
+                break;
+            case 1:
+                changeBreedAndSave(*database, round, random());
+                break;
+            case 2:
+                replaceABreed(*database, round, random());
+                break;
+            case 3:
+                saveSettings(round);
+                break;
+            default:
+                writeAndRecordPedigree(*database, documents, round, random());
+                break;
             }
         }
     }
@@ -202,11 +219,13 @@ QStringList checkAfterKill(const QString &documents)
 
     addProblem(problems,
                QStringLiteral("SELECT count(*) FROM Breeds b WHERE (SELECT count(*) FROM CustomFields f "
-                              "WHERE f.breedId = b.id) != %1").arg(fieldsPerBreed),
+                              "WHERE f.breedId = b.id) != %1")
+                   .arg(fieldsPerBreed),
                "a breed without all its fields", connection);
     addProblem(problems, "SELECT count(*) FROM CustomFields WHERE breedId NOT IN (SELECT id FROM Breeds)",
                "a field of a deleted breed", connection);
-    addProblem(problems, "SELECT count(*) FROM Animals WHERE breedId IS NOT NULL AND breedId NOT IN (SELECT id FROM Breeds)",
+    addProblem(problems,
+               "SELECT count(*) FROM Animals WHERE breedId IS NOT NULL AND breedId NOT IN (SELECT id FROM Breeds)",
                "an animal of a deleted breed", connection);
     addProblem(problems,
                "SELECT count(*) FROM Animals a WHERE a.breedId IS NULL AND EXISTS "
@@ -220,7 +239,8 @@ QStringList checkAfterKill(const QString &documents)
                "settings saved in part", connection);
     addProblem(problems, "SELECT count(*) != 1 FROM BreederSettings", "not one settings row", connection);
 
-    for (const Row &row : sql::query(connection, QStringLiteral("SELECT pedigreePath FROM Animals WHERE pedigreePath IS NOT NULL"))) {
+    for (const Row &row :
+         sql::query(connection, QStringLiteral("SELECT pedigreePath FROM Animals WHERE pedigreePath IS NOT NULL"))) {
         const QString recorded = std::get<QString>(row.value(u"pedigreePath"));
         if (!QFile::exists(recorded))
             problems << QStringLiteral("the record points at a missing file ") + recorded;
@@ -236,7 +256,8 @@ QStringList checkAfterKill(const QString &documents)
 
 int savedAnimals(const QString &documents)
 {
-    SQLite::Database connection(QDir(documents).filePath(DatabaseHelper::fileName).toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Database connection(QDir(documents).filePath(DatabaseHelper::fileName).toStdString(),
+                                SQLite::OPEN_READONLY);
     return connection.execAndGet("SELECT count(*) FROM Animals").getInt();
 }
 

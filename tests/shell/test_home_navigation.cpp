@@ -121,8 +121,10 @@ void TestHomeNavigation::toolkitTextsFollowTheUsersLanguage_data()
     QTest::addColumn<QLocale>("preferred");
     QTest::addColumn<QString>("january");
     QTest::addColumn<QString>("cancel");
-    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "janvier" << "Annuler";
-    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "Januar" << "Abbrechen";
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "janvier"
+                            << "Annuler";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "Januar"
+                            << "Abbrechen";
     QTest::newRow("Italian falls back to English") << QLocale(QLocale::Italian, QLocale::Italy) << "January"
                                                    << "Cancel";
 }

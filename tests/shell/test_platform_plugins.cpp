@@ -81,7 +81,8 @@ void TestPlatformPlugins::registersThePluginsInOrderUnderUniqueNames()
     QVERIFY(dynamic_cast<SystemPrintService *>(&services.printService()));
     // The SQLite plug-in's engine works inline: the open is finished when it returns.
     QTemporaryDir folder;
-    auto opening = DatabaseHelper::instance().databaseFactory().openDatabase(folder.filePath("plugin.db"), OpenOptions{});
+    auto opening =
+        DatabaseHelper::instance().databaseFactory().openDatabase(folder.filePath("plugin.db"), OpenOptions{});
     QVERIFY(opening.isFinished());
     QVERIFY(opening.result());
 }
@@ -256,8 +257,10 @@ void TestPlatformPlugins::printFailuresCarryTheErrorText_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("command fails") << "ls" << "No such file or directory";
-    QTest::newRow("command missing") << "kinlark-no-such-print-command" << "could not be started";
+    QTest::newRow("command fails") << "ls"
+                                   << "No such file or directory";
+    QTest::newRow("command missing") << "kinlark-no-such-print-command"
+                                     << "could not be started";
 }
 
 void TestPlatformPlugins::printFailuresCarryTheErrorText()

@@ -17,9 +17,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QSignalSpy>
 #include <QToolButton>
 
 #include <SQLiteCpp/Database.h>
@@ -118,11 +118,16 @@ void TestStartup::unusableDatabaseIsReportedAndLeftUntouched_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("pedigree.db is not a database") << "text" << "file is not a database";
-    QTest::newRow("documents folder is a file") << "documents is a file" << "cannot be created";
-    QTest::newRow("zero-length pedigree.db") << "empty" << "the file is empty";
-    QTest::newRow("pedigree.db of a newer version") << "newer" << "newer version of Kinlark";
-    QTest::newRow("pedigree.db is a folder") << "folder" << "unable to open database file";
+    QTest::newRow("pedigree.db is not a database") << "text"
+                                                   << "file is not a database";
+    QTest::newRow("documents folder is a file") << "documents is a file"
+                                                << "cannot be created";
+    QTest::newRow("zero-length pedigree.db") << "empty"
+                                             << "the file is empty";
+    QTest::newRow("pedigree.db of a newer version") << "newer"
+                                                    << "newer version of Kinlark";
+    QTest::newRow("pedigree.db is a folder") << "folder"
+                                             << "unable to open database file";
 }
 
 void TestStartup::unusableDatabaseIsReportedAndLeftUntouched()
@@ -148,7 +153,8 @@ void TestStartup::unusableDatabaseIsReportedAndLeftUntouched()
         else if (kind == "folder")
             QVERIFY(QDir().mkpath(QDir(file).filePath("inside")));
         else if (kind == "newer")
-            SQLite::Database(file.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE).exec("PRAGMA user_version = 2");
+            SQLite::Database(file.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+                .exec("PRAGMA user_version = 2");
     }
     const QByteArray before = contentsOf(file);
     const QDateTime modified = QFileInfo(file).lastModified();
@@ -163,10 +169,12 @@ void TestStartup::unusableDatabaseIsReportedAndLeftUntouched()
     QVERIFY2(message.contains("backups"), qPrintable(message));
     QCOMPARE(contentsOf(file), before);
     QCOMPARE(QFileInfo(file).lastModified(), modified);
-    QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden).size(), QFileInfo(file).isFile() ? 1 : 0);
+    QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden).size(),
+             QFileInfo(file).isFile() ? 1 : 0);
     if (kind != "documents is a file") {
         QCOMPARE(QDir(documents).entryList({"backups"}, QDir::Dirs).size(), 1);
-        QCOMPARE(QDir(QDir(documents).filePath("backups")).entryList(QDir::Files), QStringList{"pedigree-2026-01-01.db"});
+        QCOMPARE(QDir(QDir(documents).filePath("backups")).entryList(QDir::Files),
+                 QStringList{"pedigree-2026-01-01.db"});
         QCOMPARE(contentsOf(snapshot), QByteArray("a good snapshot"));
     }
 }
@@ -182,7 +190,8 @@ void TestStartup::snapshotIsWrittenAfterTheFirstPaint()
     auto *checks = _rootView->findChild<BackgroundChecks *>();
     QVERIFY(checks);
     QTRY_VERIFY(checks->isFinished());
-    const QString snapshot = QDir(documents).filePath("backups/pedigree-" + QDate::currentDate().toString("yyyy-MM-dd") + ".db");
+    const QString snapshot =
+        QDir(documents).filePath("backups/pedigree-" + QDate::currentDate().toString("yyyy-MM-dd") + ".db");
     QVERIFY(contentsOf(snapshot).startsWith("SQLite format 3"));
     QVERIFY(qobject_cast<MyApp *>(_rootView->home()));
 }
@@ -216,7 +225,8 @@ void TestStartup::damageFoundWhileRunningIsShownAndStopsWrites()
     QTRY_VERIFY(_rootView->findChild<BackgroundChecks *>()->isFinished());
     _rootView->setHome(nullptr);
     DatabaseHelper::instance().close();
-    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().setDatabaseFactory(
+        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
     fillAnimals(database, 400);
     overwriteAnimalsPage(database);
     const QByteArray damaged = contentsOf(database);

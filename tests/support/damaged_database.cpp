@@ -14,8 +14,9 @@ void fillAnimals(const QString &path, int count)
 {
     SQLite::Database connection(path.toStdString(), SQLite::OPEN_READWRITE);
     SQLite::Transaction transaction(connection);
-    SQLite::Statement insert(connection, "INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId) "
-                                         "VALUES (?, 'f', '2021-03-04T00:00:00.000', 0, 0)");
+    SQLite::Statement insert(connection,
+                             "INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId) "
+                             "VALUES (?, 'f', '2021-03-04T00:00:00.000', 0, 0)");
     for (int index = 0; index < count; ++index) {
         insert.bind(1, "Animal " + std::to_string(index) + std::string(200, 'x'));
         insert.exec();

@@ -14,9 +14,9 @@ class OperationWatch
 {
 public:
     OperationWatch(QObject *screen, const QString &operationName)
-        : _operation(screen->findChild<ScreenOperation *>(operationName)), _finished(_operation, &ScreenOperation::finished)
-    {
-    }
+        : _operation(screen->findChild<ScreenOperation *>(operationName)),
+          _finished(_operation, &ScreenOperation::finished)
+    {}
 
     bool isValid() const { return _operation; }
     ScreenOperation *operation() const { return _operation; }

@@ -21,8 +21,7 @@ QString fromUstring(const poppler::ustring &text)
 
 PdfReader::PdfReader(const QByteArray &bytes)
     : _bytes(bytes), _document(poppler::document::load_from_raw_data(_bytes.constData(), int(_bytes.size())))
-{
-}
+{}
 
 PdfReader PdfReader::fromFile(const QString &path)
 {

@@ -26,14 +26,14 @@ void appendBigEndian32(QByteArray &bytes, quint32 value)
 QByteArray exifOrientationSegment(int orientation)
 {
     QByteArray tiff("MM\0*", 4);
-    appendBigEndian32(tiff, 8);       // offset of the first IFD
-    appendBigEndian16(tiff, 1);       // one entry
-    appendBigEndian16(tiff, 0x0112);  // Orientation
-    appendBigEndian16(tiff, 3);       // SHORT
-    appendBigEndian32(tiff, 1);       // one value
+    appendBigEndian32(tiff, 8); // offset of the first IFD
+    appendBigEndian16(tiff, 1); // one entry
+    appendBigEndian16(tiff, 0x0112); // Orientation
+    appendBigEndian16(tiff, 3); // SHORT
+    appendBigEndian32(tiff, 1); // one value
     appendBigEndian16(tiff, quint16(orientation));
-    appendBigEndian16(tiff, 0);       // padding of the value field
-    appendBigEndian32(tiff, 0);       // no next IFD
+    appendBigEndian16(tiff, 0); // padding of the value field
+    appendBigEndian32(tiff, 0); // no next IFD
 
     QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
     QByteArray segment("\xff\xe1", 2);
@@ -69,7 +69,7 @@ bool writeJpegWithOrientation(const QString &path, const QImage &image, int orie
 bool looksLike(const QColor &colour, const QColor &reference)
 {
     return std::abs(colour.red() - reference.red()) < 60 && std::abs(colour.green() - reference.green()) < 60
-           && std::abs(colour.blue() - reference.blue()) < 60;
+        && std::abs(colour.blue() - reference.blue()) < 60;
 }
 
 bool writeTruncatedJpeg(const QString &path, const QSize &size)

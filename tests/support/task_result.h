@@ -11,7 +11,7 @@ namespace kinlark::testing {
 // Starts watching `task` and returns where its result lands when it completes, so a test can drive
 // the GUI and then `QTRY_VERIFY(result->has_value())`. Example:
 //     auto answer = resultOf(showConfirmDialog(&parent, "Delete", "Sure?"));
-template<typename T>
+template <typename T>
 std::shared_ptr<std::optional<T>> resultOf(QCoro::Task<T> &&task)
 {
     auto result = std::make_shared<std::optional<T>>();

@@ -17,7 +17,8 @@ TestEnvironment::TestEnvironment()
     auto &services = PlatformServices::instance();
     DatabaseHelper::instance().close();
     services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(_documents.path()));
-    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().setDatabaseFactory(
+        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
     database();
 }
 

@@ -8,10 +8,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QHelpEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,16 +69,19 @@ private slots:
         const QList<QPair<const char *, ControlMaker>> kinds = {
             {"dropdown", [] { return dropdown(false); }},
             {"editable dropdown", [] { return dropdown(true); }},
-            {"date", [] {
+            {"date",
+             [] {
                  auto *date = new QDateEdit(QDate(2021, 4, 9));
                  return Control{date, [date] { return date->date().toString(Qt::ISODate); }};
              }},
-            {"whole number", [] {
+            {"whole number",
+             [] {
                  auto *number = new QSpinBox;
                  number->setValue(5);
                  return Control{number, [number] { return number->text(); }};
              }},
-            {"decimal number", [] {
+            {"decimal number",
+             [] {
                  auto *number = new QDoubleSpinBox;
                  number->setValue(5.5);
                  return Control{number, [number] { return number->text(); }};

@@ -42,10 +42,10 @@ private slots:
         QFETCH(QColor, seed);
         const ThemeColors c = themeFromSeed(seed);
         const QList<std::pair<QColor, QColor>> pairs = {
-            {c.onPrimary, c.primary},     {c.onPrimaryContainer, c.primaryContainer},
-            {c.onSurface, c.surface},     {c.onSurfaceVariant, c.surfaceVariant},
-            {c.onError, c.error},         {c.onSecondaryContainer, c.secondaryContainer},
-            {c.primary, c.surface},       {c.onInverseSurface, c.inverseSurface},
+            {c.onPrimary, c.primary}, {c.onPrimaryContainer, c.primaryContainer},
+            {c.onSurface, c.surface}, {c.onSurfaceVariant, c.surfaceVariant},
+            {c.onError, c.error},     {c.onSecondaryContainer, c.secondaryContainer},
+            {c.primary, c.surface},   {c.onInverseSurface, c.inverseSurface},
         };
         for (const auto &[text, background] : pairs)
             QVERIFY2(contrast(text, background) >= 4.5, qPrintable(text.name() + " on " + background.name()));

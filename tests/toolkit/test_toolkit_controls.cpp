@@ -176,7 +176,8 @@ private slots:
     void floatingButtonStaysAtTheLowerRight()
     {
         QWidget area;
-        auto *add = new FloatingActionButton(materialIcon(QStringLiteral("add")), QStringLiteral("Add New Animal"), &area);
+        auto *add =
+            new FloatingActionButton(materialIcon(QStringLiteral("add")), QStringLiteral("Add New Animal"), &area);
         QCOMPARE(add->accessibleName(), QStringLiteral("Add New Animal"));
         area.resize(400, 500);
         area.show();
@@ -193,10 +194,10 @@ private slots:
 
     void everyIconIsThereInTheAskedColour()
     {
-        const QStringList names = {
-            "star", "pets", "settings", "sort", "search", "close", "add", "add_circle", "calendar_today",
-            "picture_as_pdf", "photo_camera", "photo_library", "folder_open", "delete", "edit", "open_in_new",
-            "refresh", "arrow_upward", "arrow_downward", "arrow_back"};
+        const QStringList names = {"star",         "pets",          "settings",     "sort",           "search",
+                                   "close",        "add",           "add_circle",   "calendar_today", "picture_as_pdf",
+                                   "photo_camera", "photo_library", "folder_open",  "delete",         "edit",
+                                   "open_in_new",  "refresh",       "arrow_upward", "arrow_downward", "arrow_back"};
         for (const QString &name : names) {
             const QIcon icon = materialIcon(name, QColor(200, 20, 30));
             QVERIFY2(!icon.isNull(), qPrintable(name));

@@ -66,8 +66,8 @@ private slots:
     {
         QFETCH(Answer, answer);
         QFETCH(bool, confirmed);
-        auto result = resultOf(showConfirmDialog(_parent.get(), QStringLiteral("Delete Breed"),
-                                                 QStringLiteral("Are you sure?")));
+        auto result =
+            resultOf(showConfirmDialog(_parent.get(), QStringLiteral("Delete Breed"), QStringLiteral("Are you sure?")));
         QPointer<QDialog> dialog = openDialog(QStringLiteral("confirmDialog"));
         QVERIFY(dialog);
         QCOMPARE(dialog->windowModality(), Qt::WindowModal);
@@ -78,12 +78,24 @@ private slots:
         QVERIFY(buttons[0]->x() < buttons[1]->x());
 
         switch (answer) {
-        case Answer::Delete: QTest::mouseClick(buttons[1], Qt::LeftButton); break;
-        case Answer::Cancel: QTest::mouseClick(buttons[0], Qt::LeftButton); break;
-        case Answer::Escape: QTest::keyClick(dialog, Qt::Key_Escape); break;
-        case Answer::CloseWindow: dialog->close(); break;
-        case Answer::DestroyDialog: delete dialog; break;
-        case Answer::DestroyParent: _parent.reset(); break;
+        case Answer::Delete:
+            QTest::mouseClick(buttons[1], Qt::LeftButton);
+            break;
+        case Answer::Cancel:
+            QTest::mouseClick(buttons[0], Qt::LeftButton);
+            break;
+        case Answer::Escape:
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            break;
+        case Answer::CloseWindow:
+            dialog->close();
+            break;
+        case Answer::DestroyDialog:
+            delete dialog;
+            break;
+        case Answer::DestroyParent:
+            _parent.reset();
+            break;
         }
 
         QTRY_VERIFY(result->has_value());

@@ -47,8 +47,8 @@ auto finishingJob(Work work, std::exception_ptr ifDropped) -> FinishingJob<std::
 template <typename Work>
 auto runInBackground(Work work)
 {
-    auto job = finishingJob(std::move(work),
-                            std::make_exception_ptr(std::runtime_error("the background work was dropped")));
+    auto job =
+        finishingJob(std::move(work), std::make_exception_ptr(std::runtime_error("the background work was dropped")));
     QThreadPool::globalInstance()->start(std::move(job.run));
     return job.future;
 }

@@ -5,13 +5,22 @@
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
 
-
 namespace kinlark {
 
 namespace {
 
-enum Column { IdColumn, NameColumn, SireColumn, DamColumn, SexColumn, BornColumn, PhotoColumn, PedigreeColumn, BreedColumn };
-constexpr std::array<const char *, 9> columnNames = {"id", "name", "sireId", "damId", "sex",
+enum Column {
+    IdColumn,
+    NameColumn,
+    SireColumn,
+    DamColumn,
+    SexColumn,
+    BornColumn,
+    PhotoColumn,
+    PedigreeColumn,
+    BreedColumn
+};
+constexpr std::array<const char *, 9> columnNames = {"id",          "name",      "sireId",       "damId",  "sex",
                                                      "dateOfBirth", "photoPath", "pedigreePath", "breedId"};
 
 [[noreturn]] void fail(sqlite3 *connection)

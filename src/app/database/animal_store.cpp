@@ -30,7 +30,7 @@ void writeCustomValues(SQLite::Database &connection, Id animalId, const std::vec
         const QString value = input.text.trimmed();
         if (value.isEmpty()) {
             sql::remove(connection, valuesTable, QStringLiteral("animalId = ? AND customFieldId = ?"),
-                            {animalId, input.fieldId});
+                        {animalId, input.fieldId});
         } else {
             const Row row{{QStringLiteral("animalId"), animalId},
                           {QStringLiteral("customFieldId"), input.fieldId},
@@ -108,15 +108,15 @@ QCoro::Task<BreedFieldValues> AnimalStore::breedFieldValues(Id breedId, Optional
     const std::shared_ptr<Database> database = co_await connecting;
     auto reading = database->run([breedId, animalId](SQLite::Database &connection) {
         BreedFieldValues result;
-        const Rows fieldRows = sql::select(connection, QStringLiteral("CustomFields"),
-                                               QueryOptions{QStringLiteral("breedId = ?"), {breedId},
-                                                            QStringLiteral("displayOrder ASC"), {}});
+        const Rows fieldRows =
+            sql::select(connection, QStringLiteral("CustomFields"),
+                        QueryOptions{QStringLiteral("breedId = ?"), {breedId}, QStringLiteral("displayOrder ASC"), {}});
         for (const Row &row : fieldRows)
             result.fields.push_back(CustomField::fromMap(row));
         if (!animalId)
             return result;
-        const Rows valueRows = sql::select(connection, valuesTable,
-                                               QueryOptions{QStringLiteral("animalId = ?"), {*animalId}, {}, {}});
+        const Rows valueRows =
+            sql::select(connection, valuesTable, QueryOptions{QStringLiteral("animalId = ?"), {*animalId}, {}, {}});
         for (const Row &row : valueRows) {
             const Value fieldId = row.value(u"customFieldId");
             const Value value = row.value(u"value");

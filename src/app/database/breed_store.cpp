@@ -27,7 +27,8 @@ Id saveRecord(SQLite::Database &connection, const BaseModel &record)
 // in this order.
 void deleteBreedWithDependants(SQLite::Database &connection, Id breedId)
 {
-    const Rows animals = sql::select(connection, animalsTable, QueryOptions{QStringLiteral("breedId = ?"), {breedId}, {}, {}});
+    const Rows animals =
+        sql::select(connection, animalsTable, QueryOptions{QStringLiteral("breedId = ?"), {breedId}, {}, {}});
     Values animalIds;
     for (const Row &animal : animals)
         animalIds.push_back(field::requiredInteger(animal, u"id"));
@@ -84,9 +85,9 @@ QCoro::Task<std::vector<CustomField>> BreedStore::fields(Id breedId)
     auto connecting = _helper.db();
     auto database = co_await connecting;
     auto loading = database->run([breedId](SQLite::Database &connection) {
-        const Rows rows = sql::select(connection, fieldsTable,
-                                      QueryOptions{QStringLiteral("breedId = ?"), {breedId},
-                                                   QStringLiteral("displayOrder ASC"), {}});
+        const Rows rows =
+            sql::select(connection, fieldsTable,
+                        QueryOptions{QStringLiteral("breedId = ?"), {breedId}, QStringLiteral("displayOrder ASC"), {}});
         std::vector<CustomField> fields;
         fields.reserve(rows.size());
         for (const Row &row : rows)
@@ -109,8 +110,8 @@ QCoro::Task<> BreedStore::deleteField(Id fieldId)
 {
     auto connecting = _helper.db();
     auto database = co_await connecting;
-    auto deleting = database->transaction(
-        [fieldId](SQLite::Database &connection) { deleteFieldWithValues(connection, fieldId); });
+    auto deleting =
+        database->transaction([fieldId](SQLite::Database &connection) { deleteFieldWithValues(connection, fieldId); });
     co_await deleting;
 }
 

@@ -7,8 +7,7 @@
 
 namespace kinlark {
 
-WriteTransaction::WriteTransaction(SQLite::Database &connection)
-    : _connection(connection)
+WriteTransaction::WriteTransaction(SQLite::Database &connection) : _connection(connection)
 {
     _connection.exec("BEGIN IMMEDIATE");
 }
@@ -32,8 +31,7 @@ void WriteTransaction::commit()
 
 Database::Database(QString path, std::shared_ptr<SQLite::Database> connection, std::shared_ptr<SqlExecutor> executor)
     : _path(std::move(path)), _connection(std::move(connection)), _executor(std::move(executor))
-{
-}
+{}
 
 Database::~Database() = default;
 
@@ -75,10 +73,8 @@ QFuture<int> Database::update(QString table, Row values, QString where, Values w
 
 QFuture<int> Database::remove(QString table, QString where, Values whereArgs)
 {
-    return run([table = std::move(table), where = std::move(where),
-                whereArgs = std::move(whereArgs)](SQLite::Database &connection) {
-        return sql::remove(connection, table, where, whereArgs);
-    });
+    return run([table = std::move(table), where = std::move(where), whereArgs = std::move(whereArgs)](
+                   SQLite::Database &connection) { return sql::remove(connection, table, where, whereArgs); });
 }
 
 } // namespace kinlark

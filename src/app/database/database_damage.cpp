@@ -41,7 +41,8 @@ void DatabaseDamage::noteFailure(int sqliteCode, const QString &message)
 void DatabaseDamage::refuseWhenDamaged() const
 {
     if (const std::optional<QString> damage = cause())
-        throw DatabaseError(QStringLiteral("the database file is damaged (%1); nothing more is written to it").arg(*damage));
+        throw DatabaseError(
+            QStringLiteral("the database file is damaged (%1); nothing more is written to it").arg(*damage));
 }
 
 void DatabaseDamage::onDamage(Listener listener)

@@ -14,8 +14,7 @@ public:
     explicit DatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
     explicit DatabaseError(const std::string &message, int sqliteCode = 0)
         : std::runtime_error(message), _sqliteCode(sqliteCode)
-    {
-    }
+    {}
 
     // SQLite's result code of the failure, 0 when it did not come from SQLite.
     int sqliteCode() const { return _sqliteCode; }

@@ -100,7 +100,8 @@ std::shared_ptr<SQLite::Database> openConnection(const QString &path, const Open
         createFile(path, options);
     std::shared_ptr<SQLite::Database> connection;
     try {
-        connection = std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        connection =
+            std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         connection->setBusyTimeout(busyTimeoutMilliseconds);
     } catch (const SQLite::Exception &error) {
         throw DatabaseError(std::string(error.what()));

@@ -68,8 +68,7 @@ QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::initDb()
     auto folderLookup = PlatformServices::instance().documentsFolder().path();
     const QString folder = co_await folderLookup;
     const QString path = QDir(folder).filePath(fileName);
-    auto opening = databaseFactory().openDatabase(
-        path, OpenOptions{schemaVersion, onCreate, onUpgrade});
+    auto opening = databaseFactory().openDatabase(path, OpenOptions{schemaVersion, onCreate, onUpgrade});
     co_return co_await opening;
 }
 
@@ -140,7 +139,8 @@ QCoro::Task<Rows> DatabaseHelper::getPedigree(Id animalId)
 {
     auto connecting = db();
     auto database = co_await connecting;
-    auto rows = database->run([animalId](SQLite::Database &connection) { return pedigree::ancestryRows(connection, animalId); });
+    auto rows = database->run(
+        [animalId](SQLite::Database &connection) { return pedigree::ancestryRows(connection, animalId); });
     co_return co_await rows;
 }
 

@@ -93,8 +93,7 @@ int execute(SQLite::Database &connection, const QString &statementText, const Va
     return translatingErrors([&] {
         SQLite::Statement statement(connection, statementText.toStdString());
         bind(statement, arguments);
-        while (statement.executeStep()) {
-        }
+        while (statement.executeStep()) {}
         return connection.getChanges();
     });
 }
@@ -120,7 +119,7 @@ std::int64_t insert(SQLite::Database &connection, const QString &table, const Ro
         arguments.push_back(value);
     }
     const QString verb = conflict == ConflictAlgorithm::Replace ? QStringLiteral("INSERT OR REPLACE INTO ")
-                                                                 : QStringLiteral("INSERT INTO ");
+                                                                : QStringLiteral("INSERT INTO ");
     const QString statement = verb + quoted(table) + QStringLiteral(" (") + columns.join(QLatin1Char(','))
         + QStringLiteral(") VALUES (") + placeholders(columns.size()) + QLatin1Char(')');
     execute(connection, statement, arguments);

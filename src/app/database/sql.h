@@ -10,7 +10,7 @@
 namespace SQLite {
 class Database;
 class Statement;
-}
+} // namespace SQLite
 
 namespace kinlark {
 
@@ -18,9 +18,9 @@ enum class ConflictAlgorithm { None, Replace };
 
 struct QueryOptions
 {
-    QString where;        // condition with "?" placeholders, empty for none
-    Values whereArgs;     // bound to the placeholders in order
-    QString orderBy;      // e.g. "displayOrder ASC", empty for none
+    QString where; // condition with "?" placeholders, empty for none
+    Values whereArgs; // bound to the placeholders in order
+    QString orderBy; // e.g. "displayOrder ASC", empty for none
     std::optional<int> limit;
 };
 

@@ -8,7 +8,8 @@ namespace kinlark {
 
 void registerSqlitePlugin(PluginRegistrar &)
 {
-    DatabaseHelper::instance().setDatabaseFactory(std::make_shared<DatabaseFactory>(std::make_shared<InlineExecutor>()));
+    DatabaseHelper::instance().setDatabaseFactory(
+        std::make_shared<DatabaseFactory>(std::make_shared<InlineExecutor>()));
 }
 
 } // namespace kinlark

@@ -5,11 +5,16 @@ namespace kinlark {
 QString kindName(const Value &value)
 {
     switch (value.index()) {
-    case 0: return QStringLiteral("null");
-    case 1: return QStringLiteral("integer");
-    case 2: return QStringLiteral("real");
-    case 3: return QStringLiteral("text");
-    default: return QStringLiteral("blob");
+    case 0:
+        return QStringLiteral("null");
+    case 1:
+        return QStringLiteral("integer");
+    case 2:
+        return QStringLiteral("real");
+    case 3:
+        return QStringLiteral("text");
+    default:
+        return QStringLiteral("blob");
     }
 }
 

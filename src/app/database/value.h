@@ -16,7 +16,10 @@ namespace kinlark {
 using Value = std::variant<std::monostate, std::int64_t, double, QString, QByteArray>;
 using Values = std::vector<Value>;
 
-inline bool isNull(const Value &value) { return std::holds_alternative<std::monostate>(value); }
+inline bool isNull(const Value &value)
+{
+    return std::holds_alternative<std::monostate>(value);
+}
 
 // A short readable name of a value's kind, for error messages.
 QString kindName(const Value &value);

@@ -9,8 +9,8 @@
 
 namespace kinlark {
 
-const QStringList AppLocalizations::supportedLanguages = {
-    QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("de")};
+const QStringList AppLocalizations::supportedLanguages = {QStringLiteral("en"), QStringLiteral("es"),
+                                                          QStringLiteral("fr"), QStringLiteral("de")};
 
 QString languageCode(const QLocale &locale)
 {

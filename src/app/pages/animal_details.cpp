@@ -55,8 +55,7 @@ protected:
 
 } // namespace
 
-AnimalDetails::AnimalDetails(std::optional<Animal> animal, QWidget *parent)
-    : Page(parent)
+AnimalDetails::AnimalDetails(std::optional<Animal> animal, QWidget *parent) : Page(parent)
 {
     setObjectName(QStringLiteral("animalDetails"));
     if (animal) {
@@ -78,8 +77,9 @@ AnimalDetails::AnimalDetails(std::optional<Animal> animal, QWidget *parent)
         _addOperation(QStringLiteral("loadInitialParentNames"), QString(), &AnimalDetails::_loadInitialParentNames);
     _saveOperation = _addOperation(QStringLiteral("saveAnimal"), QStringLiteral("Error saving animal: "),
                                    &AnimalDetails::_saveAnimal);
-    _generateOperation = _addOperation(QStringLiteral("generatePedigree"),
-                                       QStringLiteral("Error generating pedigree: "), &AnimalDetails::_generatePedigree);
+    _generateOperation =
+        _addOperation(QStringLiteral("generatePedigree"), QStringLiteral("Error generating pedigree: "),
+                      &AnimalDetails::_generatePedigree);
     _openOperation = _addOperation(QStringLiteral("openPedigree"), QStringLiteral("Error opening pedigree: "),
                                    &AnimalDetails::_openPedigree);
 

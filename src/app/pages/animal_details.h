@@ -72,7 +72,8 @@ private:
     QCoro::Task<> _generatePedigree();
     QCoro::Task<> _openPedigree();
 
-    ScreenOperation *_addOperation(const QString &name, const QString &failurePrefix, QCoro::Task<> (AnimalDetails::*body)());
+    ScreenOperation *_addOperation(const QString &name, const QString &failurePrefix,
+                                   QCoro::Task<> (AnimalDetails::*body)());
 
     // The animal's state as edited on the form.
     OptionalId _animalId;

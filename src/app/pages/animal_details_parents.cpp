@@ -33,8 +33,7 @@ QCoro::Task<> AnimalDetails::_loadInitialParentNames()
             if (name && _damId == damId)
                 _damLookup->showInitialName(*name);
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 } // namespace kinlark

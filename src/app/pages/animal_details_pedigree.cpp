@@ -1,12 +1,12 @@
 // The pedigree options, generation and opening of the animal form.
 #include "pages/animal_details.h"
 
+#include "async/background.h"
 #include "database/pedigree_store.h"
 #include "pages/pedigree_chart.h"
 #include "pages/pedigree_file.h"
 #include "pages/pedigree_options_dialog.h"
 #include "pedigree/pdf_element.h"
-#include "async/background.h"
 #include "platform/platform_services.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/dialogs.h"
@@ -94,9 +94,8 @@ QCoro::Task<> AnimalDetails::_generatePedigree()
     // From here the file is written even when the form closes meanwhile; only what follows the
     // write needs the form. The chart is laid out and written as soon as the reads are in: the UI
     // thread, still repainting where the options dialog was, is not waited for.
-    auto writing = continueInBackground(reading, [request](PedigreeReading read) {
-        return writePedigree(std::move(read), request);
-    });
+    auto writing = continueInBackground(
+        reading, [request](PedigreeReading read) { return writePedigree(std::move(read), request); });
     const QString path = co_await writing;
     if (!self)
         co_return; // the new file stays; the record and the previous file are left as they are

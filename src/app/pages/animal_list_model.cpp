@@ -151,7 +151,7 @@ QHash<int, QByteArray> AnimalListModel::roleNames() const
 QString animalRowSubtitle(const Animal &animal)
 {
     return sexWord(animal.sex) + QStringLiteral(", ")
-           + animal.dateOfBirth.date().toString(QStringLiteral("MM-dd-yyyy"));
+        + animal.dateOfBirth.date().toString(QStringLiteral("MM-dd-yyyy"));
 }
 
 } // namespace kinlark

@@ -32,8 +32,7 @@ QString freshCopyPath(const QDir &folder, const QString &extension)
     const auto first = system_clock::now();
     const auto second = system_clock::now();
     return folder.filePath(photoCopyName(duration_cast<milliseconds>(first.time_since_epoch()).count(),
-                                         duration_cast<microseconds>(second.time_since_epoch()).count(),
-                                         extension));
+                                         duration_cast<microseconds>(second.time_since_epoch()).count(), extension));
 }
 
 void checkReadableImage(const QString &sourcePath)
@@ -94,7 +93,8 @@ QString copyPhotoInto(const QString &sourcePath, const QString &folder)
             return copyPath;
         // QFile::copy never overwrites: another copy may have taken the name in the meantime.
         if (!QFileInfo::exists(copyPath))
-            throw PhotoFileError(QStringLiteral("Cannot copy %1 to %2: %3").arg(sourcePath, copyPath, source.errorString()));
+            throw PhotoFileError(
+                QStringLiteral("Cannot copy %1 to %2: %3").arg(sourcePath, copyPath, source.errorString()));
     }
     throw PhotoFileError(QStringLiteral("Cannot find a free file name in %1").arg(folder));
 }

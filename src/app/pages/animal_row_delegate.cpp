@@ -28,9 +28,9 @@ QFont titleFont(const QFont &base)
 } // namespace
 
 AnimalRowDelegate::AnimalRowDelegate(QObject *parent)
-    : QStyledItemDelegate(parent), _thumbnails(new ThumbnailCache(QSize(thumbnailSize, thumbnailSize), thumbnailRadius, this))
-{
-}
+    : QStyledItemDelegate(parent),
+      _thumbnails(new ThumbnailCache(QSize(thumbnailSize, thumbnailSize), thumbnailRadius, this))
+{}
 
 QSize AnimalRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
@@ -64,7 +64,8 @@ void AnimalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     const bool selected = option.state & QStyle::State_Selected;
     const ThemeColors &theme = currentTheme();
-    const QRect textRect(photoRect.right() + 1 + gap, area.top(), area.right() - photoRect.right() - gap, area.height());
+    const QRect textRect(photoRect.right() + 1 + gap, area.top(), area.right() - photoRect.right() - gap,
+                         area.height());
     const QFont nameFont = titleFont(option.font);
     const QFontMetrics nameMetrics(nameFont);
     const QFontMetrics subtitleMetrics(option.font);
@@ -73,7 +74,8 @@ void AnimalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     painter->setFont(nameFont);
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : theme.onSurface);
-    const QString name = nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
+    const QString name =
+        nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
     painter->drawText(QRect(textRect.left(), top, textRect.width(), nameMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
 
@@ -81,8 +83,9 @@ void AnimalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : theme.onSurfaceVariant);
     const QString subtitle = subtitleMetrics.elidedText(index.data(AnimalListModel::SubtitleRole).toString(),
                                                         Qt::ElideRight, textRect.width());
-    painter->drawText(QRect(textRect.left(), top + nameMetrics.height() + 4, textRect.width(), subtitleMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, subtitle);
+    painter->drawText(
+        QRect(textRect.left(), top + nameMetrics.height() + 4, textRect.width(), subtitleMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, subtitle);
     painter->restore();
 }
 

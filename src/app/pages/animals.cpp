@@ -24,8 +24,10 @@
 namespace kinlark {
 
 Animals::Animals(QWidget *parent)
-    : Page(parent), _fetching(new ScreenOperation(this, QString(), [this] { return _fetchAnimals(); })),
-      _model(new AnimalListModel(this)), _sortMenu(new SortMenu(this))
+    : Page(parent),
+      _fetching(new ScreenOperation(this, QString(), [this] { return _fetchAnimals(); })),
+      _model(new AnimalListModel(this)),
+      _sortMenu(new SortMenu(this))
 {
     setObjectName(QStringLiteral("animals"));
     setTitle(QStringLiteral("Animals"));
@@ -79,8 +81,10 @@ Animals::Animals(QWidget *parent)
     _list->setMouseTracking(true);
     auto *delegate = static_cast<AnimalRowDelegate *>(_list->itemDelegate());
     connect(delegate->thumbnails(), &ThumbnailCache::thumbnailReady, _list->viewport(), qOverload<>(&QWidget::update));
-    connect(_list, &QListView::clicked, this, [this](const QModelIndex &index) { _openDetails(_model->animalAt(index.row())); });
-    connect(_list, &QListView::activated, this, [this](const QModelIndex &index) { _openDetails(_model->animalAt(index.row())); });
+    connect(_list, &QListView::clicked, this,
+            [this](const QModelIndex &index) { _openDetails(_model->animalAt(index.row())); });
+    connect(_list, &QListView::activated, this,
+            [this](const QModelIndex &index) { _openDetails(_model->animalAt(index.row())); });
 
     _emptyText->setObjectName(QStringLiteral("emptyText"));
     _emptyText->setAlignment(Qt::AlignCenter);
@@ -94,7 +98,8 @@ Animals::Animals(QWidget *parent)
     auto *listLayout = new QVBoxLayout(listArea);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(_content);
-    auto *addButton = new FloatingActionButton(materialIcon(QStringLiteral("add")), QStringLiteral("Add New Animal"), listArea);
+    auto *addButton =
+        new FloatingActionButton(materialIcon(QStringLiteral("add")), QStringLiteral("Add New Animal"), listArea);
     addButton->setObjectName(QStringLiteral("addAnimalButton"));
     connect(addButton, &QToolButton::clicked, this, [this] { _openDetails(std::nullopt); });
 
@@ -178,8 +183,7 @@ QCoro::Task<> Animals::_openDetails(std::optional<Animal> animal)
     try {
         auto showing = navigator->push(new AnimalDetails(std::move(animal)));
         co_await showing;
-    } catch (...) {
-    }
+    } catch (...) {}
     if (!self)
         co_return;
     _formOpen = false;

@@ -35,8 +35,11 @@ QString deletionQuestion(const Breed &breed)
 } // namespace
 
 BreedsPage::BreedsPage(QWidget *parent)
-    : Page(parent), _views(new QStackedWidget(this)), _spinner(new BusyIndicator(this)),
-      _emptyText(new QLabel(QStringLiteral("No breeds found.\nTap + to add a breed."), this)), _list(new QWidget),
+    : Page(parent),
+      _views(new QStackedWidget(this)),
+      _spinner(new BusyIndicator(this)),
+      _emptyText(new QLabel(QStringLiteral("No breeds found.\nTap + to add a breed."), this)),
+      _list(new QWidget),
       _rows(new QVBoxLayout(_list)),
       _fetching(new ScreenOperation(this, QStringLiteral("Error loading breeds: "), [this] { return _fetchBreeds(); })),
       _deleting(new ScreenOperation(this, QStringLiteral("Error deleting breed: "),
@@ -74,7 +77,8 @@ BreedsPage::BreedsPage(QWidget *parent)
     _views->addWidget(scroll);
     bodyLayout()->addWidget(_views);
 
-    auto *addButton = new FloatingActionButton(materialIcon(QStringLiteral("add")), QStringLiteral("Add New Breed"), this);
+    auto *addButton =
+        new FloatingActionButton(materialIcon(QStringLiteral("add")), QStringLiteral("Add New Breed"), this);
     connect(addButton, &QToolButton::clicked, this, [this] { _openBreedDetails(std::nullopt); });
 
     _showState();

@@ -44,8 +44,12 @@ QString customFieldTypeLabel(CustomFieldType type)
 }
 
 CustomFieldDialog::CustomFieldDialog(const std::optional<CustomField> &field, QWidget *parent)
-    : QDialog(parent), _nameInput(new QLineEdit(this)), _typeInput(new QComboBox(this)), _optionsArea(new QWidget(this)),
-      _optionsInput(new QPlainTextEdit(_optionsArea)), _includeInPedigree(new QCheckBox(QStringLiteral("Include in Pedigree"), this))
+    : QDialog(parent),
+      _nameInput(new QLineEdit(this)),
+      _typeInput(new QComboBox(this)),
+      _optionsArea(new QWidget(this)),
+      _optionsInput(new QPlainTextEdit(_optionsArea)),
+      _includeInPedigree(new QCheckBox(QStringLiteral("Include in Pedigree"), this))
 {
     setObjectName(QStringLiteral("customFieldDialog"));
     const QString title = field ? QStringLiteral("Edit Custom Field") : QStringLiteral("Add Custom Field");

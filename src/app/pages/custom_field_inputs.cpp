@@ -27,8 +27,7 @@ std::optional<QDate> storedDate(const QString &text)
 
 } // namespace
 
-CustomFieldInputs::CustomFieldInputs(QWidget *parent)
-    : QWidget(parent), _layout(new QVBoxLayout(this))
+CustomFieldInputs::CustomFieldInputs(QWidget *parent) : QWidget(parent), _layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("breedDetailsSlot"));
     _layout->setContentsMargins(0, 0, 0, 0);

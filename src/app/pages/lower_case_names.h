@@ -29,7 +29,8 @@ public:
         return at(index).find(lowerText) != std::u16string_view::npos;
     }
     // The indexes among `candidates` whose names hold `lowerText`, in the candidates' order.
-    std::vector<std::uint32_t> matching(const std::vector<std::uint32_t> &candidates, std::u16string_view lowerText) const;
+    std::vector<std::uint32_t> matching(const std::vector<std::uint32_t> &candidates,
+                                        std::u16string_view lowerText) const;
 
 private:
     std::u16string _text;

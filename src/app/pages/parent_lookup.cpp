@@ -8,8 +8,8 @@
 #include "toolkit/scroll_into_view.h"
 #include "toolkit/theme.h"
 
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
@@ -49,9 +49,11 @@ public:
         painter->save();
         const QRect text = option.rect.adjusted(12, rowPadding, -12, -rowPadding);
         const int lineHeight = option.fontMetrics.height();
-        const QString name = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width());
+        const QString name =
+            option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width());
         painter->setPen(currentTheme().onSurface);
-        painter->drawText(QRect(text.left(), text.top(), text.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+        painter->drawText(QRect(text.left(), text.top(), text.width(), lineHeight),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
         painter->setPen(currentTheme().onSurfaceVariant);
         painter->drawText(QRect(text.left(), text.top() + lineHeight + lineGap, text.width(), lineHeight),
                           Qt::AlignLeft | Qt::AlignVCenter, index.data(detailRole).toString());
@@ -180,7 +182,7 @@ void ParentLookup::_refreshTrailingIcon()
 QString lookupDetailLine(const Animal &animal)
 {
     return QStringLiteral("ID: ") + QString::number(animal.id.value_or(0)) + QStringLiteral(" - ")
-           + animal.dateOfBirth.date().toString(QStringLiteral("MM/dd/yyyy"));
+        + animal.dateOfBirth.date().toString(QStringLiteral("MM/dd/yyyy"));
 }
 
 } // namespace kinlark

@@ -46,7 +46,8 @@ QString birthAndSexLine(const PedigreeAnimal &animal)
     if (animal.dateOfBirth) {
         const std::optional<LocalDateTime> parsed = LocalDateTime::parseIso(*animal.dateOfBirth);
         if (!parsed)
-            throw std::runtime_error(QStringLiteral("Invalid date of birth: %1").arg(*animal.dateOfBirth).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("Invalid date of birth: %1").arg(*animal.dateOfBirth).toStdString());
         birth = parsed->date().toString(u"MM/dd/yyyy");
     }
     return birth + QLatin1Char(' ') + sexWord(animal.sex);
@@ -126,9 +127,9 @@ public:
         chart->add(chartColumn(grandparentsSection(*subject, Side::Sire), grandparentsSection(*subject, Side::Dam)),
                    columnFlex);
         chart->add(std::make_unique<PdfSpacer>(columnGap, 0));
-        chart->add(chartColumn(greatGrandparentsSection(*subject, Side::Sire),
-                               greatGrandparentsSection(*subject, Side::Dam)),
-                   columnFlex);
+        chart->add(
+            chartColumn(greatGrandparentsSection(*subject, Side::Sire), greatGrandparentsSection(*subject, Side::Dam)),
+            columnFlex);
         return chart;
     }
 

@@ -12,7 +12,9 @@
 namespace kinlark {
 
 RecordRow::RecordRow(const QString &title, const QString &subtitle, Look look, QWidget *parent)
-    : QFrame(parent), _title(new ElidingLabel(title, this)), _subtitle(new ElidingLabel(subtitle, this)),
+    : QFrame(parent),
+      _title(new ElidingLabel(title, this)),
+      _subtitle(new ElidingLabel(subtitle, this)),
       _layout(new QHBoxLayout(this))
 {
     setObjectName(look == Look::Card ? QStringLiteral("recordCard") : QStringLiteral("recordRow"));

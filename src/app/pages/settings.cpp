@@ -37,7 +37,8 @@ QLineEdit *lineInput(const QString &objectName, Qt::InputMethodHints hints = Qt:
 } // namespace
 
 SettingsPage::SettingsPage(QWidget *parent)
-    : Page(parent), _loading(new ScreenOperation(this, QString(), [this] { return _loadSettings(); })),
+    : Page(parent),
+      _loading(new ScreenOperation(this, QString(), [this] { return _loadSettings(); })),
       _saving(new ScreenOperation(this, QStringLiteral("Error saving settings: "), [this] { return _saveSettings(); }))
 {
     setObjectName(QStringLiteral("settingsPage"));

@@ -160,8 +160,9 @@ void SortMenu::setActive(const QString &value, bool ascending)
             QAccessibleEvent event(action, QAccessible::DescriptionChanged);
             QAccessible::updateAccessibility(&event);
         }
-        action->setIcon(active ? materialIcon(ascending ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"))
-                               : QIcon());
+        action->setIcon(
+            active ? materialIcon(ascending ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"))
+                   : QIcon());
     }
 }
 

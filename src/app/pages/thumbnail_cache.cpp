@@ -25,15 +25,14 @@ qsizetype costOf(const QImage &image)
 
 ThumbnailCache::ThumbnailCache(QSize size, qreal cornerRadius, QObject *parent)
     : QObject(parent), _size(size), _cornerRadius(cornerRadius), _images(cacheBytes)
-{
-}
+{}
 
 QImage ThumbnailCache::thumbnail(const QString &path, qreal devicePixelRatio)
 {
     const QFileInfo file(path);
     // A file replaced under the same name gets a new thumbnail.
     const QString key = path + QLatin1Char('|') + QString::number(file.lastModified().toMSecsSinceEpoch())
-                        + QLatin1Char('|') + QString::number(devicePixelRatio);
+        + QLatin1Char('|') + QString::number(devicePixelRatio);
     if (const QImage *image = _images.object(key))
         return *image;
     if (_pending.contains(key))
@@ -52,8 +51,7 @@ QImage ThumbnailCache::thumbnail(const QString &path, qreal devicePixelRatio)
         QImage image;
         try {
             image = finished.result();
-        } catch (...) {
-        }
+        } catch (...) {}
         _pending.remove(key);
         _images.insert(key, new QImage(image), costOf(image));
         emit thumbnailReady();
@@ -70,12 +68,12 @@ QImage ThumbnailCache::makeThumbnail(const QString &path, QSize pixelSize, qreal
         return {};
     // Scale the shorter side to the thumbnail and keep the centre square; the decoder scales
     // while decoding (JPEG), which is much faster than decoding the whole picture.
-    const qreal scale = std::max(qreal(pixelSize.width()) / source.width(), qreal(pixelSize.height()) / source.height());
+    const qreal scale =
+        std::max(qreal(pixelSize.width()) / source.width(), qreal(pixelSize.height()) / source.height());
     const QSize scaled(std::max(1, qRound(source.width() * scale)), std::max(1, qRound(source.height() * scale)));
     reader.setScaledSize(scaled);
-    reader.setScaledClipRect(QRect(QPoint((scaled.width() - pixelSize.width()) / 2,
-                                          (scaled.height() - pixelSize.height()) / 2),
-                                   pixelSize));
+    reader.setScaledClipRect(
+        QRect(QPoint((scaled.width() - pixelSize.width()) / 2, (scaled.height() - pixelSize.height()) / 2), pixelSize));
     QImage picture = reader.read();
     if (picture.isNull())
         return {};

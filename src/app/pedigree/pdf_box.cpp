@@ -6,10 +6,7 @@
 
 namespace kinlark {
 
-PdfBox::PdfBox(const PdfBoxStyle &style, std::unique_ptr<PdfElement> child)
-    : _style(style), _child(std::move(child))
-{
-}
+PdfBox::PdfBox(const PdfBoxStyle &style, std::unique_ptr<PdfElement> child) : _style(style), _child(std::move(child)) {}
 
 QSizeF PdfBox::layout(const PdfFonts &fonts, QSizeF room)
 {

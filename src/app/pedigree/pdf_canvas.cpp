@@ -33,15 +33,14 @@ void setFillColor(HPDF_Page page, const QColor &color)
 
 PdfCanvas::PdfCanvas(HaruDocument &document, const PdfFonts &fonts, HPDF_Page page)
     : _document(document), _fonts(fonts), _page(page), _pageHeight(HPDF_Page_GetHeight(page))
-{
-}
+{}
 
 void PdfCanvas::drawText(QPointF baseline, const QList<PdfRun> &runs, const PdfTextStyle &style)
 {
     if (runs.isEmpty())
         return;
-    const bool thickens = std::any_of(runs.cbegin(), runs.cend(),
-                                      [this](const PdfRun &run) { return _fonts.isEmboldened(run.face); });
+    const bool thickens =
+        std::any_of(runs.cbegin(), runs.cend(), [this](const PdfRun &run) { return _fonts.isEmboldened(run.face); });
     if (thickens) {
         // A regular face standing in for a bold one is filled and outlined in the text's colour.
         HPDF_Page_GSave(_page);
@@ -88,8 +87,7 @@ void PdfCanvas::addRectPath(QRectF rect, qreal radius)
 {
     radius = std::min({radius, rect.width() / 2, rect.height() / 2});
     if (radius <= 0) {
-        HPDF_Page_Rectangle(_page, real(rect.left()), pdfY(rect.bottom()), real(rect.width()),
-                            real(rect.height()));
+        HPDF_Page_Rectangle(_page, real(rect.left()), pdfY(rect.bottom()), real(rect.width()), real(rect.height()));
         return;
     }
     const qreal handle = radius * (1 - circleHandle);

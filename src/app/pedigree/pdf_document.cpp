@@ -7,10 +7,7 @@
 
 namespace kinlark {
 
-PdfDocument::PdfDocument()
-    : _haru(std::make_unique<HaruDocument>()), _fonts(std::make_unique<PdfFonts>(*_haru))
-{
-}
+PdfDocument::PdfDocument() : _haru(std::make_unique<HaruDocument>()), _fonts(std::make_unique<PdfFonts>(*_haru)) {}
 
 PdfDocument::~PdfDocument() = default;
 

@@ -35,8 +35,8 @@ private:
     {
         std::unique_ptr<PdfElement> element;
         int flex = 0;
-        qreal slot = 0;  // length along the main axis given to the item
-        QPointF offset;  // from the container's top-left
+        qreal slot = 0; // length along the main axis given to the item
+        QPointF offset; // from the container's top-left
     };
 
     qreal main(QSizeF size) const { return _axis == Axis::Horizontal ? size.width() : size.height(); }

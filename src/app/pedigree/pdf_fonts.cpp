@@ -114,9 +114,9 @@ PdfRun PdfFonts::fallbackRun(int face, QStringView text) const
     const QByteArray utf8 = key.toUtf8();
     auto width = _faces[face].widths.constFind(key);
     if (width == _faces[face].widths.cend()) {
-        const HPDF_TextWidth measured = HPDF_Font_TextWidth(_faces[face].handle,
-                                                            reinterpret_cast<const HPDF_BYTE *>(utf8.constData()),
-                                                            static_cast<HPDF_UINT>(utf8.size()));
+        const HPDF_TextWidth measured =
+            HPDF_Font_TextWidth(_faces[face].handle, reinterpret_cast<const HPDF_BYTE *>(utf8.constData()),
+                                static_cast<HPDF_UINT>(utf8.size()));
         width = _faces[face].widths.insert(key, measured.width / 1000.0);
         for (uint code : key.toUcs4())
             _faces[face].codes.insert(code);
@@ -173,8 +173,8 @@ std::optional<int> PdfFonts::loadFace(const QString &path, int index, bool embol
         }
         const QByteArray encodedPath = QFile::encodeName(path);
         const char *name = isCollection(path)
-                               ? HPDF_LoadTTFontFromFile2(doc, encodedPath.constData(), static_cast<HPDF_UINT>(index), HPDF_TRUE)
-                               : HPDF_LoadTTFontFromFile(doc, encodedPath.constData(), HPDF_TRUE);
+            ? HPDF_LoadTTFontFromFile2(doc, encodedPath.constData(), static_cast<HPDF_UINT>(index), HPDF_TRUE)
+            : HPDF_LoadTTFontFromFile(doc, encodedPath.constData(), HPDF_TRUE);
         // A font libharu cannot read (no TrueType outlines, embedding forbidden) is passed over.
         const bool failed = _document.discardError() || !name;
         font = _fontOfFile.insert(fileKey, failed ? QByteArray() : QByteArray(name));

@@ -70,7 +70,7 @@ private:
         HPDF_Font handle = nullptr;
         bool embolden = false;
         QHash<QString, qreal> widths; // per cluster, per point of size
-        QSet<uint> codes;             // the characters asked of it
+        QSet<uint> codes; // the characters asked of it
     };
 
     static int standardFace(PdfFont font) { return font == PdfFont::HelveticaBold ? 1 : 0; }

@@ -20,7 +20,7 @@ QThreadPool &decoders()
     return pool;
 }
 
-template<typename Decode>
+template <typename Decode>
 std::shared_future<EmbeddedImage> startDecoding(Decode decode)
 {
     auto task = std::make_shared<std::packaged_task<EmbeddedImage()>>(std::move(decode));
@@ -47,10 +47,10 @@ QByteArray readFile(const QString &path)
 } // namespace
 
 PdfImage::PdfImage(QByteArray bytes, QSizeF size)
-    : PdfImage(startDecoding([bytes = std::move(bytes), size] { return EmbeddedImage::encode(decodeForPrint(bytes, size)); }),
-               size)
-{
-}
+    : PdfImage(
+        startDecoding([bytes = std::move(bytes), size] { return EmbeddedImage::encode(decodeForPrint(bytes, size)); }),
+        size)
+{}
 
 std::unique_ptr<PdfImage> PdfImage::fromFile(const QString &path, QSizeF size)
 {

@@ -45,7 +45,7 @@ class LineBreaker
 public:
     explicit LineBreaker(qreal width) : _width(width) {}
 
-    template<typename AddLine>
+    template <typename AddLine>
     void breakParagraph(const QList<Cluster> &clusters, AddLine addLine) const
     {
         qsizetype start = 0;

@@ -1,7 +1,7 @@
 #include "pedigree/print_image.h"
 
-#include "pedigree/pdf_error.h"
 #include "images/image_bytes.h"
+#include "pedigree/pdf_error.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,7 +1,7 @@
 #include "platform/gallery_image_chooser.h"
 
-#include "platform/file_dialog_answer.h"
 #include "images/image_bytes.h"
+#include "platform/file_dialog_answer.h"
 #include "platform/plugin_registry.h"
 #include "platform/scaled_pictures.h"
 

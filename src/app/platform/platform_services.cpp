@@ -41,9 +41,21 @@ DocumentsFolder &PlatformServices::documentsFolder()
     return *_documentsFolder;
 }
 
-ImageChooser &PlatformServices::imageChooser() { return require(_imageChooser, "image chooser"); }
-FileSelector &PlatformServices::fileSelector() { return require(_fileSelector, "file selector"); }
-FileOpener &PlatformServices::fileOpener() { return require(_fileOpener, "file opener"); }
-PrintService &PlatformServices::printService() { return require(_printService, "print service"); }
+ImageChooser &PlatformServices::imageChooser()
+{
+    return require(_imageChooser, "image chooser");
+}
+FileSelector &PlatformServices::fileSelector()
+{
+    return require(_fileSelector, "file selector");
+}
+FileOpener &PlatformServices::fileOpener()
+{
+    return require(_fileOpener, "file opener");
+}
+PrintService &PlatformServices::printService()
+{
+    return require(_printService, "print service");
+}
 
 } // namespace kinlark

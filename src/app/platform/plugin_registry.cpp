@@ -8,14 +8,11 @@ namespace kinlark {
 
 PluginRegistrar::PluginRegistrar(QString pluginName, PlatformServices &services, QWidget *view)
     : _pluginName(std::move(pluginName)), _services(&services), _view(view)
-{
-}
+{}
 
 ViewPluginRegistry::ViewPluginRegistry(QWidget *view) : ViewPluginRegistry(view, PlatformServices::instance()) {}
 
-ViewPluginRegistry::ViewPluginRegistry(QWidget *view, PlatformServices &services) : _view(view), _services(&services)
-{
-}
+ViewPluginRegistry::ViewPluginRegistry(QWidget *view, PlatformServices &services) : _view(view), _services(&services) {}
 
 PluginRegistrar ViewPluginRegistry::registrarForPlugin(const QString &name)
 {

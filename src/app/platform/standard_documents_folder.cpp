@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QFuture>
+#include <QStandardPaths>
 
 namespace kinlark {
 

@@ -40,13 +40,16 @@ QFuture<void> SystemPrintService::printPdf(QString path)
                              outcome.fail(printError(failureText(*process, program, exitCode)));
                          process->deleteLater();
                      });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, outcome, program](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        outcome.fail(printError(QStringLiteral("%1 could not be started: %2").arg(program, process->errorString())));
-        process->deleteLater();
-    });
-    QObject::connect(process, &QObject::destroyed, [outcome] { outcome.fail(printError(QStringLiteral("printing was interrupted"))); });
+    QObject::connect(
+        process, &QProcess::errorOccurred, process, [process, outcome, program](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            outcome.fail(
+                printError(QStringLiteral("%1 could not be started: %2").arg(program, process->errorString())));
+            process->deleteLater();
+        });
+    QObject::connect(process, &QObject::destroyed,
+                     [outcome] { outcome.fail(printError(QStringLiteral("printing was interrupted"))); });
     process->start(_program, {path});
     return outcome.future();
 }

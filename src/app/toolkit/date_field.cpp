@@ -53,8 +53,7 @@ bool DateField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != _edit)
         return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         _edit->setFocus(Qt::MouseFocusReason);
         emit clicked();
         return true;

@@ -26,7 +26,7 @@ constexpr int dropdownMinimumCharacters = 12;
 bool isWheelSensitive(const QWidget *widget)
 {
     return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
-           || (qobject_cast<const QAbstractSlider *>(widget) && !qobject_cast<const QScrollBar *>(widget));
+        || (qobject_cast<const QAbstractSlider *>(widget) && !qobject_cast<const QScrollBar *>(widget));
 }
 
 QAbstractScrollArea *enclosingScrollArea(QWidget *widget)
@@ -51,7 +51,8 @@ void scrollAround(QWidget *control, QWheelEvent *wheel)
     QWidget *viewport = area->viewport();
     const QPointF position = viewport->mapFromGlobal(wheel->globalPosition());
     QWheelEvent forwarded(position, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
-                          wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source(), wheel->pointingDevice());
+                          wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source(),
+                          wheel->pointingDevice());
     QCoreApplication::sendEvent(viewport, &forwarded);
     wheel->setAccepted(forwarded.isAccepted());
 }
@@ -70,7 +71,8 @@ void polish(QWidget *widget)
         label->setTextFormat(Qt::PlainText);
     // A dropdown is as wide as its layout gives it, not as its longest entry: a long option name
     // is elided instead of pushing the form wider than the window.
-    if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow) {
+    if (auto *combo = qobject_cast<QComboBox *>(widget);
+        combo && combo->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(dropdownMinimumCharacters);
     }
@@ -103,7 +105,8 @@ bool DesktopManners::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::Wheel:
-        if (auto *widget = qobject_cast<QWidget *>(watched); widget && isWheelSensitive(widget) && !widget->hasFocus()) {
+        if (auto *widget = qobject_cast<QWidget *>(watched);
+            widget && isWheelSensitive(widget) && !widget->hasFocus()) {
             scrollAround(widget, static_cast<QWheelEvent *>(event));
             return true;
         }

@@ -36,7 +36,8 @@ public:
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        const QString key = QStringLiteral("%1x%2@%3/%4").arg(size.width()).arg(size.height()).arg(scale).arg(int(mode));
+        const QString key =
+            QStringLiteral("%1x%2@%3/%4").arg(size.width()).arg(size.height()).arg(scale).arg(int(mode));
         if (const auto cached = _pixmaps.constFind(key); cached != _pixmaps.constEnd())
             return *cached;
         QPixmap pixmap(size * scale);

@@ -17,7 +17,7 @@ namespace {
 bool takesTabFocus(const QWidget *widget, const QWidget *scope)
 {
     return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(scope)
-           && !widget->focusProxy();
+        && !widget->focusProxy();
 }
 
 // The widgets of `scope` that Tab visits, in tab order.
@@ -35,8 +35,8 @@ QList<QWidget *> tabChain(QWidget *scope)
 bool isInput(const QWidget *widget)
 {
     return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
-           || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QTextEdit *>(widget)
-           || qobject_cast<const QPlainTextEdit *>(widget);
+        || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QTextEdit *>(widget)
+        || qobject_cast<const QPlainTextEdit *>(widget);
 }
 
 class EscapeDismisser : public QObject
@@ -53,7 +53,7 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         const bool escape = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
-                            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
         if (!escape || !_dismissable || _dismissable->isHidden())
             return false;
         event->accept(); // an accepted override delivers the key press here instead of to a shortcut

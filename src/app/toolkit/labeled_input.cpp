@@ -30,13 +30,13 @@ void removeOwnFrame(QWidget *input)
 } // namespace
 
 LabeledInput::LabeledInput(const QString &label, QWidget *input, QWidget *parent)
-    : QWidget(parent)
-    , _input(input)
-    , _label(new QLabel(label, this))
-    , _field(new QFrame(this))
-    , _fieldLayout(new QHBoxLayout(_field))
-    , _leadingIcon(new QLabel(_field))
-    , _error(new QLabel(this))
+    : QWidget(parent),
+      _input(input),
+      _label(new QLabel(label, this)),
+      _field(new QFrame(this)),
+      _fieldLayout(new QHBoxLayout(_field)),
+      _leadingIcon(new QLabel(_field)),
+      _error(new QLabel(this))
 {
     _label->setObjectName(QStringLiteral("fieldLabel"));
     _label->setTextFormat(Qt::PlainText);

@@ -29,13 +29,13 @@ QToolButton *createTitleButton(const QIcon &icon, const QString &tooltip, QWidge
 } // namespace
 
 Page::Page(QWidget *parent)
-    : QWidget(parent)
-    , _titleBar(new QWidget(this))
-    , _titleLayout(new QHBoxLayout(_titleBar))
-    , _backButton(createTitleButton(materialIcon(QStringLiteral("arrow_back")), QStringLiteral("Back"), _titleBar))
-    , _titleLabel(new QLabel(_titleBar))
-    , _body(new QVBoxLayout)
-    , _escape(new QShortcut(QKeySequence(Qt::Key_Escape), this))
+    : QWidget(parent),
+      _titleBar(new QWidget(this)),
+      _titleLayout(new QHBoxLayout(_titleBar)),
+      _backButton(createTitleButton(materialIcon(QStringLiteral("arrow_back")), QStringLiteral("Back"), _titleBar)),
+      _titleLabel(new QLabel(_titleBar)),
+      _body(new QVBoxLayout),
+      _escape(new QShortcut(QKeySequence(Qt::Key_Escape), this))
 {
     _titleBar->setObjectName(QStringLiteral("pageTitleBar"));
     _titleBar->setAttribute(Qt::WA_StyledBackground);

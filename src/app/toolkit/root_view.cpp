@@ -19,10 +19,10 @@ QList<RootView *> &rootViews()
 } // namespace
 
 RootView::RootView(QWidget *parent)
-    : QWidget(parent)
-    , _stack(new QStackedWidget(this))
-    , _navigator(new Navigator(_stack, this))
-    , _briefMessages(new BriefMessageHost(this))
+    : QWidget(parent),
+      _stack(new QStackedWidget(this)),
+      _navigator(new Navigator(_stack, this)),
+      _briefMessages(new BriefMessageHost(this))
 {
     setObjectName(QStringLiteral("rootView"));
     auto *layout = new QVBoxLayout(this);

@@ -14,8 +14,7 @@ QString failureText(std::exception_ptr error)
             std::rethrow_exception(error);
     } catch (const std::exception &caught) {
         return QString::fromUtf8(caught.what());
-    } catch (...) {
-    }
+    } catch (...) {}
     return QStringLiteral("unknown error");
 }
 
@@ -26,8 +25,7 @@ void reportFailure(QWidget *screen, const QString &prefix, std::exception_ptr er
 
 ScreenOperation::ScreenOperation(QWidget *screen, QString failurePrefix, Body body)
     : QObject(screen), _screen(screen), _failurePrefix(std::move(failurePrefix)), _body(std::move(body))
-{
-}
+{}
 
 bool ScreenOperation::start()
 {

@@ -40,8 +40,14 @@ std::int64_t requiredInteger(const Row &row, QStringView column);
 QString requiredText(const Row &row, QStringView column);
 std::optional<QString> optionalText(const Row &row, QStringView column);
 
-inline Value toValue(const OptionalId &id) { return id ? Value(*id) : Value(); }
-inline Value toValue(const std::optional<QString> &text) { return text ? Value(*text) : Value(); }
+inline Value toValue(const OptionalId &id)
+{
+    return id ? Value(*id) : Value();
+}
+inline Value toValue(const std::optional<QString> &text)
+{
+    return text ? Value(*text) : Value();
+}
 
 } // namespace field
 

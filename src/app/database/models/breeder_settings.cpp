@@ -17,12 +17,9 @@ BreederSettings BreederSettings::fromMap(const Row &row)
 Row BreederSettings::toMap() const
 {
     return Row{
-        {QStringLiteral("id"), field::toValue(id)},
-        {QStringLiteral("breederName"), breederName},
-        {QStringLiteral("email"), field::toValue(email)},
-        {QStringLiteral("phone"), field::toValue(phone)},
-        {QStringLiteral("address"), field::toValue(address)},
-        {QStringLiteral("website"), field::toValue(website)},
+        {QStringLiteral("id"), field::toValue(id)},           {QStringLiteral("breederName"), breederName},
+        {QStringLiteral("email"), field::toValue(email)},     {QStringLiteral("phone"), field::toValue(phone)},
+        {QStringLiteral("address"), field::toValue(address)}, {QStringLiteral("website"), field::toValue(website)},
     };
 }
 

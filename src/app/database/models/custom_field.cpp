@@ -55,8 +55,7 @@ Row CustomField::toMap() const
         {QStringLiteral("breedId"), breedId},
         {QStringLiteral("fieldName"), fieldName},
         {QStringLiteral("fieldType"), storedName(fieldType)},
-        {QStringLiteral("dropdownOptions"),
-         dropdownOptions ? Value(dropdownOptions->join(QLatin1Char('|'))) : Value()},
+        {QStringLiteral("dropdownOptions"), dropdownOptions ? Value(dropdownOptions->join(QLatin1Char('|'))) : Value()},
         {QStringLiteral("includeInPedigree"), std::int64_t(includeInPedigree ? 1 : 0)},
         {QStringLiteral("displayOrder"), displayOrder},
     };

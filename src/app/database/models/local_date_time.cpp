@@ -28,8 +28,7 @@ bool isAt(QStringView text, qsizetype position, char c)
 
 LocalDateTime::LocalDateTime(QDate date, int hour, int minute, int second, int microsecond)
     : _date(date), _hour(hour), _minute(minute), _second(second), _microsecond(microsecond)
-{
-}
+{}
 
 std::optional<LocalDateTime> LocalDateTime::parseIso(QStringView text)
 {
