@@ -7,7 +7,7 @@ export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 CTEST_FLAGS ?= --output-on-failure -j$(JOBS)
 
-.PHONY: run test test-asan bench fuzz package clean
+.PHONY: run test test-asan bench fuzz package format-check clean
 
 # Without a display there is nothing to show: say so in one line and neither install nor build.
 # Otherwise only the application (no tests, no benchmarks), in its own build folder, then start it.
@@ -51,6 +51,11 @@ package:
 	cmake --build build/run -j$(JOBS)
 	cd build/run && cpack -G DEB
 	cp build/run/kinlark_*_amd64.deb .
+
+# Fails when a tracked C++ source differs from what clang-format makes of it.
+format-check:
+	@bash scripts/install-deps.sh format
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf build

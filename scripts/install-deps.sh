@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages one task needs; does nothing when all are present.
-#   install-deps.sh run|test|bench|package|fuzz|all
+#   install-deps.sh run|test|bench|package|fuzz|format|all
 # run      building and starting the application
 # test     run, plus what the test suite reads PDFs and checks them with
 # bench    run, plus Google Benchmark
 # package  run, plus what CPack needs to build the Debian package
 # fuzz     test, plus clang and its sanitizer runtimes for the fuzz targets
+# format   clang-format, which checks the sources' formatting
 set -euo pipefail
 
 build_and_run=(
@@ -19,6 +20,7 @@ test_only=(libpoppler-cpp-dev qpdf)
 bench_only=(libbenchmark-dev)
 package_only=(file)
 fuzz_only=(clang libclang-rt-14-dev)
+format_only=(clang-format)
 
 case "${1:-}" in
     run) packages=("${build_and_run[@]}") ;;
@@ -26,6 +28,7 @@ case "${1:-}" in
     bench) packages=("${build_and_run[@]}" "${bench_only[@]}") ;;
     package) packages=("${build_and_run[@]}" "${package_only[@]}") ;;
     fuzz) packages=("${build_and_run[@]}" "${test_only[@]}" "${fuzz_only[@]}") ;;
+    format) packages=("${format_only[@]}") ;;
     all) packages=("${build_and_run[@]}" "${test_only[@]}" "${bench_only[@]}" "${package_only[@]}" "${fuzz_only[@]}") ;;
     *)
         echo "usage: $0 run|test|bench|package|fuzz|all" >&2
