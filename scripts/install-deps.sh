@@ -29,9 +29,9 @@ case "${1:-}" in
     package) packages=("${build_and_run[@]}" "${package_only[@]}") ;;
     fuzz) packages=("${build_and_run[@]}" "${test_only[@]}" "${fuzz_only[@]}") ;;
     format) packages=("${format_only[@]}") ;;
-    all) packages=("${build_and_run[@]}" "${test_only[@]}" "${bench_only[@]}" "${package_only[@]}" "${fuzz_only[@]}") ;;
+    all) packages=("${build_and_run[@]}" "${test_only[@]}" "${bench_only[@]}" "${package_only[@]}" "${fuzz_only[@]}" "${format_only[@]}") ;;
     *)
-        echo "usage: $0 run|test|bench|package|fuzz|all" >&2
+        echo "usage: $0 run|test|bench|package|fuzz|format|all" >&2
         exit 2
         ;;
 esac
