@@ -9,15 +9,6 @@ using namespace kinlark;
 
 Q_DECLARE_METATYPE(kinlark::TextEncoding)
 
-namespace {
-
-QByteArray windows1252(const char *text)
-{
-    return QByteArray(text);
-}
-
-} // namespace
-
 class TestCsvReader : public QObject
 {
     Q_OBJECT
@@ -64,7 +55,7 @@ void TestCsvReader::readsRecords_data()
     QTest::newRow("non-Latin UTF-8") << QByteArray("name,sex\n\xD0\x91\xD0\xBE\xD1\x80\xD1\x8F,m\n") << ','
                                      << TextEncoding::utf8 << header
                                      << QList<QStringList>{{QStringLiteral("Боря"), QStringLiteral("m")}};
-    QTest::newRow("Windows-1252") << windows1252("name;sex\nB\xE4r \x80\x93 Z\xFC\x63hter;m\n") << ';'
+    QTest::newRow("Windows-1252") << QByteArray("name;sex\nB\xE4r \x80 \x96 Z\xFC\x63hter;m\n") << ';'
                                   << TextEncoding::windows1252 << header
                                   << QList<QStringList>{{QStringLiteral("Bär € – Züchter"), QStringLiteral("m")}};
     QTest::newRow("empty lines and empty records skipped")

@@ -258,7 +258,8 @@ void TestImportPlanner::asksForParentsAndTakesPicks()
     choices.parentPicks[{0, ParentRole::sire}] = {ParentCandidate::Kind::record, 1, {}};
     const ImportPlan picked = planFor(bytes, choices);
     QCOMPARE(animalsOf(picked).value(0), QStringLiteral("A m 2022-01-01 sire:file:Max dam:-"));
-    QVERIFY(picked.parentQuestions.empty());
+    // The question stays, so that the pick can be changed, but it is no longer a warning.
+    QCOMPARE(picked.parentQuestions.size(), std::size_t(1));
     QVERIFY(picked.problems.empty());
 }
 

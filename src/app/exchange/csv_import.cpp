@@ -58,9 +58,11 @@ CsvImport::CsvImport() : CsvImport(DatabaseHelper::instance()) {}
 
 QCoro::Task<std::shared_ptr<const ImportSource>> CsvImport::load(QString path, Progress progress)
 {
+    // The object may go away with its screen while this runs: nothing of it is used after a suspension.
+    DatabaseHelper &helper = _helper;
     auto reading = runInBackground([path, progress] { return CsvReader::readFile(path, progress); });
     CsvTable table = co_await reading;
-    ExchangeStore store(_helper);
+    ExchangeStore store(helper);
     auto registerReading = store.readRegister();
     RegisterContents contents = co_await registerReading;
     auto source = std::make_shared<ImportSource>();
@@ -83,8 +85,9 @@ QFuture<ImportPlan> CsvImport::plan(std::shared_ptr<const ImportSource> source, 
 
 QCoro::Task<ImportOutcome> CsvImport::run(ImportPlan plan, PhotoCopier copier, Progress progress)
 {
+    DatabaseHelper &helper = _helper;
     ImportOutcome outcome;
-    auto connecting = _helper.db();
+    auto connecting = helper.db();
     const std::shared_ptr<Database> database = co_await connecting;
     const QString databasePath = database->path();
     auto snapshotting = runInBackground([databasePath] {
@@ -104,7 +107,7 @@ QCoro::Task<ImportOutcome> CsvImport::run(ImportPlan plan, PhotoCopier copier, P
         [shared, copier, copies, photoProgress] { return copyPhotos(*shared, copier, *copies, photoProgress); });
     outcome.photosNotCopied = co_await copying;
 
-    ExchangeStore store(_helper);
+    ExchangeStore store(helper);
     const ExchangeStore::Progress writeProgress = [progress, animals](std::size_t written) {
         if (progress)
             progress(animals + qint64(written), 2 * animals);

@@ -57,6 +57,7 @@ public:
     static QFuture<ImportPlan> plan(std::shared_ptr<const ImportSource> source, ImportChoices choices,
                                     PhotoCheck photoCheck = &isReadablePicture);
 
+    // The object may be destroyed while a step runs; the step still runs to its end.
     // Snapshots the database, copies the photos, and writes the plan's batch in one transaction.
     // A photo that cannot be copied leaves its animal without one. When the transaction fails,
     // the photos copied for it are removed again and the error is thrown: nothing of the file

@@ -98,11 +98,12 @@ RecordRef ImportPlanner::refFor(const ParentCandidate &candidate) const
     return {};
 }
 
+// A pick of the user's stands; a name that matches several animals or none stays among the
+// questions even when picked, so that the pick can be changed.
 RecordRef ImportPlanner::parentOf(std::size_t record, ParentRole role)
 {
-    const auto pick = _choices.parentPicks.find({record, role});
-    if (pick != _choices.parentPicks.end())
-        return refFor(pick->second);
+    const auto pickFound = _choices.parentPicks.find({record, role});
+    const ParentCandidate *pick = pickFound != _choices.parentPicks.end() ? &pickFound->second : nullptr;
     const QString word = roleWord(role);
     const QString id = cell(record, role == ParentRole::sire ? ColumnRole::sireId : ColumnRole::damId).trimmed();
     const QString name =
@@ -110,6 +111,8 @@ RecordRef ImportPlanner::parentOf(std::size_t record, ParentRole role)
     if (!id.isEmpty()) {
         const auto found = _recordsById.constFind(id);
         if (found != _recordsById.constEnd()) {
+            if (pick)
+                return refFor(*pick);
             const RecordRef ref = refFor({ParentCandidate::Kind::record, std::int64_t(*found), {}});
             if (ref.isNone())
                 warn(record,
@@ -119,24 +122,26 @@ RecordRef ImportPlanner::parentOf(std::size_t record, ParentRole role)
             return ref;
         }
         if (name.isEmpty()) {
+            if (pick)
+                return refFor(*pick);
             warn(record, QStringLiteral("no animal of this file has the %1 id %2: %1 left unknown").arg(word, id));
             return {};
         }
     }
     if (name.isEmpty())
-        return {};
+        return pick ? refFor(*pick) : RecordRef();
     std::vector<ParentCandidate> candidates = candidatesNamed(name, role, record);
     if (candidates.size() == 1)
-        return refFor(candidates.front());
-    if (candidates.empty())
+        return refFor(pick ? *pick : candidates.front());
+    if (!pick && candidates.empty())
         warn(record, QStringLiteral("no animal is named \"%2\": %1 left unknown").arg(word, name));
-    else
+    else if (!pick)
         warn(record,
              QStringLiteral("%3 animals are named \"%2\": %1 left unknown unless you pick one")
                  .arg(word, name)
                  .arg(candidates.size()));
     _plan.parentQuestions.push_back({record, _table.records[record].line, role, name, std::move(candidates)});
-    return {};
+    return pick ? refFor(*pick) : RecordRef();
 }
 
 void ImportPlanner::findLoops()
