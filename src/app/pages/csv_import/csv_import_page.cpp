@@ -118,6 +118,10 @@ void CsvImportPage::_buildPreview()
     problemView->setModel(_problems);
     problemView->verticalHeader()->hide();
     problemView->horizontalHeader()->setStretchLastSection(true);
+    // Widths from the font, not from the rows: measuring a hundred thousand rows would stall the screen.
+    const QFontMetrics metrics = problemView->fontMetrics();
+    problemView->horizontalHeader()->resizeSection(0, metrics.horizontalAdvance(QStringLiteral("Line 000000")));
+    problemView->horizontalHeader()->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("Outcome 00")));
     problemView->setSelectionBehavior(QAbstractItemView::SelectRows);
     problemView->setWordWrap(false);
     _tabs->addTab(problemView, QStringLiteral("Problems"));

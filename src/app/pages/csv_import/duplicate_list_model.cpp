@@ -48,6 +48,8 @@ bool DuplicateListModel::setData(const QModelIndex &index, const QVariant &value
 
 Qt::ItemFlags DuplicateListModel::flags(const QModelIndex &index) const
 {
+    if (!index.isValid())
+        return QAbstractListModel::flags(index);
     return QAbstractListModel::flags(index) | Qt::ItemIsUserCheckable;
 }
 
