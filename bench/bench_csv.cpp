@@ -148,10 +148,12 @@ void BM_Import(benchmark::State &state)
     auto database = QCoro::waitFor(DatabaseHelper::instance().db());
     for (auto _ : state) {
         state.PauseTiming();
-        QCoro::waitFor(database->run([](SQLite::Database &connection) {
-            connection.exec("DELETE FROM CustomFieldValues; DELETE FROM CustomFields; DELETE FROM Animals; "
-                            "DELETE FROM Breeds;");
-        }));
+        database
+            ->run([](SQLite::Database &connection) {
+                connection.exec("DELETE FROM CustomFieldValues; DELETE FROM CustomFields; DELETE FROM Animals; "
+                                "DELETE FROM Breeds;");
+            })
+            .waitForFinished();
         QDir(QDir(files().target.path()).filePath(QStringLiteral("backups"))).removeRecursively();
         state.ResumeTiming();
         const ImportOutcome outcome =
@@ -173,7 +175,7 @@ int main(int argc, char **argv)
         std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
     useDocuments(files().source.path());
     auto database = QCoro::waitFor(DatabaseHelper::instance().db());
-    QCoro::waitFor(database->run([](SQLite::Database &connection) { fillRegister(connection); }));
+    database->run([](SQLite::Database &connection) { fillRegister(connection); }).waitForFinished();
     // The preview and the import read the file the export writes.
     CsvExport::writeFile(QCoro::waitFor(ExchangeStore().readRegister()), files().csv());
 
