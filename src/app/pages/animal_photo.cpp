@@ -4,6 +4,7 @@
 #include "pages/image_source_dialog.h"
 #include "pages/photo_frame.h"
 #include "platform/platform_services.h"
+#include "platform/scaled_pictures.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/icons.h"
 #include "toolkit/screen_operation.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -124,7 +126,13 @@ QCoro::Task<> AnimalPhoto::_storePicked(QFuture<std::optional<QString>> picking)
 {
     QPointer self(this);
     const std::optional<QString> picked = co_await picking;
-    if (!self || !picked)
+    if (!picked)
+        co_return;
+    // A scaled copy the gallery chooser made for this pick is not needed after it, whatever
+    // happens: the form closed while the picture was scaled, the documents folder is missing, the
+    // copy failed or succeeded. A picked original is never touched.
+    const auto discard = qScopeGuard([path = *picked] { discardScaledPicture(path); });
+    if (!self)
         co_return;
     auto saving = _saveImageToAppStorage(*picked);
     const std::optional<QString> copy = co_await saving;
