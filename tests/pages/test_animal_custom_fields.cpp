@@ -57,7 +57,12 @@ private:
     // Returns once the database has answered every request issued so far.
     void waitForWorker();
     CustomFieldInputs *inputsPart() const { return _opened->form->findChild<CustomFieldInputs *>(); }
-    QWidget *slot() const { return _opened->form->findChild<QWidget *>(QStringLiteral("breedDetailsSlot")); }
+    // Null once the form has closed.
+    QWidget *slot() const
+    {
+        return _opened->form ? _opened->form->findChild<QWidget *>(QStringLiteral("breedDetailsSlot")) : nullptr;
+    }
+    bool slotShown() const { return slot() && slot()->isVisible(); }
     QStringList inputLabels() const;
     template <typename Widget>
     Widget *input(const QString &label) const
@@ -145,6 +150,8 @@ void TestAnimalCustomFields::waitForWorker()
 QStringList TestAnimalCustomFields::inputLabels() const
 {
     QStringList labels;
+    if (!slot())
+        return labels;
     for (QLabel *label : slot()->findChildren<QLabel *>()) {
         if (label->buddy())
             labels.append(label->text());
@@ -154,6 +161,8 @@ QStringList TestAnimalCustomFields::inputLabels() const
 
 DateField *TestAnimalCustomFields::dateInput(const QString &label) const
 {
+    if (!slot())
+        return nullptr;
     for (DateField *field : slot()->findChildren<DateField *>()) {
         if (field->accessibleName() == label || field->lineEdit()->accessibleName() == label)
             return field;
@@ -202,7 +211,7 @@ const QMap<QString, QString> bellasValues{
 void TestAnimalCustomFields::valuesLoadForTheAnimalsBreed()
 {
     open(_bella);
-    QTRY_VERIFY(slot()->isVisible());
+    QTRY_VERIFY(slotShown());
     QCOMPARE(slot()->findChild<QLabel *>()->text(), QStringLiteral("Breed Details"));
     QCOMPARE(inputLabels(), (QStringList{"Colour", "Weight", "Born", "Coat"}));
     QCOMPARE(input<QLineEdit>(QStringLiteral("Colour"))->text(), QStringLiteral("black"));
@@ -223,7 +232,7 @@ void TestAnimalCustomFields::breedWithoutFieldsShowsNoSection()
 {
     _env->exec(QStringLiteral("INSERT INTO Breeds (name) VALUES ('Dexter')"));
     open(_bella);
-    QTRY_VERIFY(slot()->isVisible());
+    QTRY_VERIFY(slotShown());
     pickBreedAndWait(QStringLiteral("Dexter"));
     QVERIFY(!slot()->isVisible());
     QVERIFY(inputLabels().isEmpty());
@@ -330,7 +339,7 @@ void TestAnimalCustomFields::newAnimalsValuesAreWrittenWithItsNewId()
     QTRY_COMPARE(birth->date(), std::optional<QDate>(QDate(2024, 2, 1)));
 
     pickBreed(QStringLiteral("Angus"));
-    QTRY_VERIFY(slot()->isVisible());
+    QTRY_VERIFY(slotShown());
     QCOMPARE(input<QLineEdit>(QStringLiteral("Colour"))->text(), QString());
     input<QLineEdit>(QStringLiteral("Colour"))->setText(QStringLiteral("red"));
     save();

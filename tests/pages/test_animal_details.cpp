@@ -43,8 +43,19 @@ private:
                 return button;
         return nullptr;
     }
-    DateField *dateField() const { return _opened->form->findChild<DateField *>(QStringLiteral("dateOfBirthField")); }
-    QComboBox *breedDropdown() const { return _opened->byName<QComboBox>(QStringLiteral("Breed")); }
+    // Null once the form has closed.
+    DateField *dateField() const
+    {
+        return _opened->form ? _opened->form->findChild<DateField *>(QStringLiteral("dateOfBirthField")) : nullptr;
+    }
+    QComboBox *breedDropdown() const
+    {
+        return _opened->form ? _opened->byName<QComboBox>(QStringLiteral("Breed")) : nullptr;
+    }
+    // What the inputs show, none or a null text while the form is not there: for waiting on
+    // "present and equal".
+    std::optional<QDate> shownBirthDate() const { return dateField() ? dateField()->date() : std::nullopt; }
+    QString shownBreed() const { return breedDropdown() ? breedDropdown()->currentText() : QString(); }
     QPushButton *button(const QString &text) const
     {
         for (auto *button : _opened->form->findChildren<QPushButton *>())
@@ -59,7 +70,7 @@ private:
         QDialog *picker = nullptr;
         QTRY_VERIFY((picker = openDatePicker()));
         confirmDate(picker, date);
-        QTRY_COMPARE(dateField()->date(), std::optional<QDate>(date));
+        QTRY_COMPARE(shownBirthDate(), std::optional<QDate>(date));
     }
     int animalCount() { return int(_env->query(QStringLiteral("SELECT id FROM Animals")).size()); }
 
@@ -217,7 +228,7 @@ private slots:
         const Id id = insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"), QStringLiteral("2021-01-02"),
                                       Value(), std::int64_t(1));
         open(storedAnimal(*_env, id));
-        QTRY_COMPARE(breedDropdown()->currentText(), QStringLiteral("Alpha"));
+        QTRY_COMPARE(shownBreed(), QStringLiteral("Alpha"));
         breedDropdown()->setCurrentIndex(2);
         emit breedDropdown()->activated(2);
         button(QStringLiteral("Save Animal"))->click();

@@ -59,6 +59,9 @@ private:
                          bool includeInPedigree = false);
     void addField(const QString &name, const QString &type, const QString &options = {}, bool include = false);
     RecordRow *card(const QString &name) const;
+    // The subtitle of the card `name`; a null text while there is no such card (the list is being
+    // rebuilt), so that a wait compares "present and equal".
+    QString cardSubtitle(const QString &name) const;
     QStringList cardTitles() const;
 
     std::unique_ptr<TestEnvironment> _env;
@@ -166,6 +169,12 @@ RecordRow *TestBreedDetails::card(const QString &name) const
             return row;
     }
     return nullptr;
+}
+
+QString TestBreedDetails::cardSubtitle(const QString &name) const
+{
+    const RecordRow *row = card(name);
+    return row ? row->subtitle() : QString();
 }
 
 QStringList TestBreedDetails::cardTitles() const
@@ -325,7 +334,7 @@ void TestBreedDetails::typeChangeDropsOptionsOnSaveButKeepsThemWhileEditing()
     QCOMPARE(std::get<QString>(rows[0].value(u"fieldType")), QStringLiteral("text"));
     QVERIFY(isNull(rows[0].value(u"dropdownOptions")));
     QCOMPARE(rows[0].value(u"displayOrder"), Value(std::int64_t(4)));
-    QTRY_COMPARE(card(QStringLiteral("Colour"))->subtitle(), QStringLiteral("Text"));
+    QTRY_COMPARE(cardSubtitle(QStringLiteral("Colour")), QStringLiteral("Text"));
 }
 
 void TestBreedDetails::cardShowsTypeAndPedigreeMark_data()
@@ -348,7 +357,7 @@ void TestBreedDetails::cardShowsTypeAndPedigreeMark()
     QFETCH(QString, stored);
     showForm(storedBreed(QStringLiteral("Angus")));
     addField(QStringLiteral("Weight"), type, {}, include);
-    QCOMPARE(card(QStringLiteral("Weight"))->subtitle(), subtitle);
+    QCOMPARE(cardSubtitle(QStringLiteral("Weight")), subtitle);
     const Rows rows = query(QStringLiteral("SELECT fieldType, includeInPedigree, dropdownOptions FROM CustomFields"));
     QCOMPARE(std::get<QString>(rows[0].value(u"fieldType")), stored);
     QCOMPARE(rows[0].value(u"includeInPedigree"), Value(std::int64_t(include ? 1 : 0)));

@@ -93,8 +93,12 @@ private slots:
             else
                 (new CustomFieldDialog(std::nullopt, _root.get()))->open();
         }
-        QTRY_VERIFY(QApplication::focusWidget());
-        QTRY_COMPARE(QApplication::focusWidget()->accessibleName(), firstInput);
+        // The focus may pass through other widgets while the form opens: present and equal.
+        const auto focusedName = [] {
+            const QWidget *focused = QApplication::focusWidget();
+            return focused ? focused->accessibleName() : QString();
+        };
+        QTRY_COMPARE(focusedName(), firstInput);
     }
 
     void wheelLeavesAnUnfocusedDropdown_data()
