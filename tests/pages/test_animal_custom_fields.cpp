@@ -7,6 +7,7 @@
 #include "toolkit/labeled_input.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -27,6 +28,7 @@ private slots:
 
     void valuesLoadForTheAnimalsBreed();
     void breedWithoutFieldsShowsNoSection();
+    void fieldNameIsShownAsTyped();
     void saveTrimsWritesAndDeletes();
     void dateRoundTrip();
     void textThatIsNoDateIsKept();
@@ -152,10 +154,8 @@ QStringList TestAnimalCustomFields::inputLabels() const
     QStringList labels;
     if (!slot())
         return labels;
-    for (QLabel *label : slot()->findChildren<QLabel *>()) {
-        if (label->buddy())
-            labels.append(label->text());
-    }
+    for (LabeledInput *field : slot()->findChildren<LabeledInput *>())
+        labels.append(field->label());
     return labels;
 }
 
@@ -236,6 +236,29 @@ void TestAnimalCustomFields::breedWithoutFieldsShowsNoSection()
     pickBreedAndWait(QStringLiteral("Dexter"));
     QVERIFY(!slot()->isVisible());
     QVERIFY(inputLabels().isEmpty());
+}
+
+// A field named with "&" shows it on the form as typed: the label (which has the input as its
+// buddy) does not turn it into a shortcut mark, and takes no Alt shortcut.
+void TestAnimalCustomFields::fieldNameIsShownAsTyped()
+{
+    _env->exec(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType, displayOrder) "
+                              "VALUES (?, 'Colour & Markings', 'text', 4)"),
+               {_angus});
+    open(_bella);
+    QTRY_VERIFY(slotShown());
+    QVERIFY(inputLabels().contains(QStringLiteral("Colour & Markings")));
+    auto *input = _opened->byName<QLineEdit>(QStringLiteral("Colour & Markings"));
+    QVERIFY(input);
+    LabeledInput *field = nullptr;
+    for (LabeledInput *candidate : slot()->findChildren<LabeledInput *>())
+        if (candidate->input() == input)
+            field = candidate;
+    QVERIFY(field);
+    auto *label = field->findChild<QLabel *>(QStringLiteral("fieldLabel"));
+    QCOMPARE(label->buddy(), input);
+    QVERIFY(QKeySequence::mnemonic(label->text()).isEmpty());
+    QCOMPARE(field->label(), QStringLiteral("Colour & Markings"));
 }
 
 void TestAnimalCustomFields::saveTrimsWritesAndDeletes()
