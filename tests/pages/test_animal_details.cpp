@@ -1,5 +1,6 @@
 #include "register_fixture.h"
 
+#include "support/worker_hold.h"
 #include "toolkit/date_field.h"
 #include "toolkit/labeled_input.h"
 
@@ -144,6 +145,32 @@ private slots:
         QTest::newRow("quotes") << QStringLiteral("O'Neil \"Rex\"");
         QTest::newRow("SQL") << QStringLiteral("x'); DROP TABLE Animals; --");
         QTest::newRow("spaces only") << QStringLiteral("   ");
+    }
+
+    // Save pressed, the name corrected and Save pressed again while the first save still runs:
+    // the correction is saved right after it into the row the first save made; the form closes
+    // once, after the second save, with one message.
+    void correctionSavedWhileASaveRunsIsKept()
+    {
+        open();
+        OperationWatch saving(_opened->form, QStringLiteral("saveAnimal"));
+        nameInput()->setText(QStringLiteral("Bella"));
+        QTest::mouseClick(sexChoice(QStringLiteral("Female")), Qt::LeftButton);
+        chooseDate(QDate(2021, 3, 4));
+        {
+            WorkerHold held(_env->database());
+            button(QStringLiteral("Save Animal"))->click();
+            nameInput()->setText(QStringLiteral("Bella Rose"));
+            button(QStringLiteral("Save Animal"))->click();
+            QVERIFY(!_opened->closed);
+        }
+        QTRY_VERIFY(_opened->closed);
+        QTRY_COMPARE(saving.runs(), 2);
+        QCOMPARE(_opened->result, std::optional<QVariant>(QVariant(true)));
+        QCOMPARE(_opened->window.messageTexts(), QStringList{QStringLiteral("Animal saved successfully")});
+        const Rows rows = _env->query(QStringLiteral("SELECT name FROM Animals"));
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(std::get<QString>(rows[0].value(u"name")), QStringLiteral("Bella Rose"));
     }
 
     // A new animal is inserted whole, without parents, and the form closes with true.
