@@ -109,7 +109,7 @@ private slots:
                               "ab\xFF\xD0"
                               "cd\xFF\x00"
                               "ef",
-                              18);
+                              16);
         QTest::newRow("restart marker and stuffing in the scan") << scan + QByteArray("\xFF\xD9", 2) << false;
         QTest::newRow("cut after a restart marker") << scan.left(10) << true;
         QTest::newRow("cut after a stuffed byte") << scan << true;
