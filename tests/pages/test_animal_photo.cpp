@@ -514,7 +514,7 @@ void TestAnimalPhoto::scaledGalleryPictureIsRemovedOnEveryPath()
         pick(Source::Gallery, scaled);
         QTRY_COMPARE(_opened->window.messageTexts().size(), 1);
         QCOMPARE(_opened->window.messageTexts().front(),
-                 QStringLiteral("Error saving image: the documents folder \"%1\" cannot be created: File exists")
+                 QStringLiteral("Error saving image: the documents folder \"%1\" cannot be created: Not a directory")
                      .arg(notAFolder));
     }
     QTRY_VERIFY(!QFile::exists(scaled));

@@ -187,7 +187,7 @@ void TestAnimalPhotoFiles::folderThatCannotBeCreatedIsReported()
         QFAIL("a copy was made");
     } catch (const PhotoFileError &error) {
         QCOMPARE(QString::fromUtf8(error.what()),
-                 QStringLiteral("Cannot create the folder %1: File exists").arg(blocker.fileName()));
+                 QStringLiteral("Cannot create the folder %1: Not a directory").arg(blocker.fileName()));
     }
 }
 

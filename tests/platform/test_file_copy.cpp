@@ -111,7 +111,7 @@ private slots:
         QTest::newRow("already there") << "existing"
                                        << "";
         QTest::newRow("a file in its place") << "file"
-                                             << "File exists";
+                                             << "Not a directory";
         QTest::newRow("a file in a parent's place") << "file/inside"
                                                     << "Not a directory";
     }

@@ -135,7 +135,7 @@ void TestStartup::unusableDatabaseIsReportedAndLeftUntouched_data()
     QTest::newRow("pedigree.db is not a database") << "text"
                                                    << "file is not a database";
     QTest::newRow("documents folder is a file") << "documents is a file"
-                                                << "cannot be created: File exists";
+                                                << "cannot be created: Not a directory";
     QTest::newRow("pedigree.db of a newer version") << "newer"
                                                     << "newer version of Kinlark";
     QTest::newRow("pedigree.db is a folder") << "folder"
@@ -261,7 +261,7 @@ void TestStartup::failedSnapshotShowsOneMessage()
 
     QTRY_COMPARE(messages.count(), 1);
     QCOMPARE(messages.front().front().toString(),
-             "Backup failed: cannot create the folder \"" + backupsOf(documents) + "\": File exists");
+             "Backup failed: cannot create the folder \"" + backupsOf(documents) + "\": Not a directory");
     QVERIFY(qobject_cast<MyApp *>(_rootView->home()));
     QCOMPARE(contentsOf(backupsOf(documents)), QByteArray("a file where the folder belongs"));
 }

@@ -85,13 +85,14 @@ private slots:
         QCOMPARE(editor->accessibleName(), label);
         QVERIFY(QKeySequence::mnemonic(shown->text()).isEmpty());
         // Drawn as a label without a buddy draws the same text: every character as it is.
-        QLabel plain(label);
-        plain.setFont(shown->font());
-        plain.setPalette(shown->palette());
-        plain.setTextFormat(Qt::PlainText);
-        plain.setWordWrap(true);
-        plain.resize(shown->size());
-        QCOMPARE(shown->grab().toImage(), plain.grab().toImage());
+        auto *plain = new QLabel(label, _window.get());
+        plain->setFont(shown->font());
+        plain->setPalette(shown->palette());
+        plain->setTextFormat(Qt::PlainText);
+        plain->setWordWrap(true);
+        plain->setGeometry(QRect(QPoint(0, _window->height() - shown->height()), shown->size()));
+        plain->show();
+        QCOMPARE(shown->grab().toImage(), plain->grab().toImage());
         // Screen readers get the text as it is too.
         QCOMPARE(QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name), label);
     }
