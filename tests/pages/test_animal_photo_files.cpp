@@ -211,9 +211,12 @@ void TestAnimalPhotoFiles::failedWriteGivesTheSystemsReason()
         copyPhotoInto(source, folder);
         QFAIL("the copy was made");
     } catch (const PhotoFileError &error) {
-        const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(message.startsWith(QStringLiteral("Cannot copy %1 to %2/").arg(source, folder)), error.what());
-        QVERIFY2(message.endsWith(QStringLiteral(": File too large")), error.what());
+        // The reason alone, as the system gives it (QFile::copy says "Failure to write block: "
+        // and then whatever errno holds by then, often "Unknown error").
+        const QRegularExpression expected(
+            QStringLiteral("^Cannot copy %1 to %2/\\d+_\\d+\\.png: File too large$")
+                .arg(QRegularExpression::escape(source), QRegularExpression::escape(folder)));
+        QVERIFY2(expected.match(QString::fromUtf8(error.what())).hasMatch(), error.what());
     }
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
