@@ -2,7 +2,7 @@
 
 #include "database/database_damage.h"
 #include "database/database_error.h"
-#include "platform/folder_creation.h"
+#include "files/folder_creation.h"
 #include "platform/folder_sync.h"
 
 #include <QDir>

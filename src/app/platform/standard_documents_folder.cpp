@@ -1,6 +1,6 @@
 #include "platform/standard_documents_folder.h"
 
-#include "platform/folder_creation.h"
+#include "files/folder_creation.h"
 
 #include <QDir>
 #include <QFuture>
