@@ -141,7 +141,21 @@ std::optional<QString> DatabaseBackup::run(QDate today)
 
 bool DatabaseBackup::hasSnapshots() const
 {
-    return !existingSnapshots().isEmpty();
+    // The daily ones and those written before an action.
+    return !QDir(folder()).entryList({QStringLiteral("pedigree-*.db")}, QDir::Files).isEmpty();
+}
+
+QString DatabaseBackup::snapshotBefore(const QString &action, const QDateTime &now)
+{
+    if (const std::optional<QString> reason = createFolder(folder()))
+        throw BackupError(QStringLiteral("cannot create the folder \"%1\": %2").arg(folder(), *reason));
+    const QString stem = QStringLiteral("pedigree-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))
+        + QStringLiteral("-before-") + action;
+    QString target = QDir(folder()).filePath(stem + QStringLiteral(".db"));
+    for (int attempt = 2; QFileInfo::exists(target); ++attempt)
+        target = QDir(folder()).filePath(stem + QStringLiteral("-%1.db").arg(attempt));
+    writeSnapshot(target);
+    return target;
 }
 
 QList<QDate> DatabaseBackup::existingSnapshots() const

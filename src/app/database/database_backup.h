@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -49,8 +50,12 @@ public:
     // BackupError when no snapshot was written, SnapshotCleanupError when it was but an old one
     // could not be deleted.
     std::optional<QString> run(QDate today);
+    // Writes a snapshot now, whatever the day's snapshot holds, before an action that changes
+    // much at once: "pedigree-YYYY-MM-DD-HHmmss-before-<action>.db". The rotation never deletes
+    // it. Returns its path. Blocks; throws BackupError.
+    QString snapshotBefore(const QString &action, const QDateTime &now);
 
-    // Whether the folder holds any snapshot.
+    // Whether the folder holds any snapshot, daily or taken before an action.
     bool hasSnapshots() const;
 
     static QString snapshotName(QDate date);
