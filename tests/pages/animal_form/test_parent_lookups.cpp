@@ -223,7 +223,7 @@ private slots:
         _opened = std::make_unique<OpenedForm>(stored(child));
         // The form's loads wait behind this until the user has acted.
         auto hold = std::make_unique<WorkerHold>(_env->database());
-        QTRY_VERIFY(_opened->parentNamesLoaded.operation()->isRunning());
+        QTRY_VERIFY(_opened->parentNamesLoaded.operation() && _opened->parentNamesLoaded.operation()->isRunning());
         ParentLookup *sireLookup = lookup(QStringLiteral("Sire (Father)"));
         ParentLookup *damLookup = lookup(QStringLiteral("Dam (Mother)"));
 
