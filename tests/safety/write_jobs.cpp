@@ -3,12 +3,12 @@
 #include "chart/pedigree_file.h"
 #include "database/animal_store.h"
 #include "database/breed_store.h"
-#include "database/database_factory.h"
 #include "database/database_helper.h"
+#include "database/internal/database.h"
+#include "database/internal/sql.h"
 #include "database/models/breeder_settings.h"
 #include "database/pedigree_store.h"
 #include "database/settings_store.h"
-#include "database/sql.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
 #include "support/await_task.h"
@@ -44,8 +44,7 @@ std::shared_ptr<Database> openDatabase(const QString &documents)
 {
     auto &services = PlatformServices::instance();
     services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents));
-    DatabaseHelper::instance().setDatabaseFactory(
-        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
     return awaitTask(DatabaseHelper::instance().db());
 }
 

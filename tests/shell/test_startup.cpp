@@ -1,5 +1,4 @@
 #include "background_checks.h"
-#include "database/database_factory.h"
 #include "database/database_helper.h"
 #include "main.h"
 #include "my_app.h"
@@ -225,8 +224,7 @@ void TestStartup::damageFoundWhileRunningIsShownAndStopsWrites()
     QTRY_VERIFY(_rootView->findChild<BackgroundChecks *>()->isFinished());
     _rootView->setHome(nullptr);
     DatabaseHelper::instance().close();
-    DatabaseHelper::instance().setDatabaseFactory(
-        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
     fillAnimals(database, 400);
     overwriteAnimalsPage(database);
     const QByteArray damaged = contentsOf(database);

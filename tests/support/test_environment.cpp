@@ -1,6 +1,5 @@
 #include "support/test_environment.h"
 
-#include "database/database_factory.h"
 #include "database/database_helper.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
@@ -17,8 +16,7 @@ TestEnvironment::TestEnvironment()
     auto &services = PlatformServices::instance();
     DatabaseHelper::instance().close();
     services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(_documents.path()));
-    DatabaseHelper::instance().setDatabaseFactory(
-        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
     database();
 }
 

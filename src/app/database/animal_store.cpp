@@ -2,7 +2,9 @@
 
 #include "database/breed_store.h"
 #include "database/database_helper.h"
-#include "database/sql.h"
+#include "database/internal/animal_store_jobs.h"
+#include "database/internal/database.h"
+#include "database/internal/sql.h"
 
 #include <QCoroFuture>
 

@@ -11,10 +11,6 @@
 #include <optional>
 #include <vector>
 
-namespace SQLite {
-class Database;
-}
-
 namespace kinlark {
 
 // The text of one custom field's input as the form holds it (the value's stored form, untrimmed).
@@ -60,10 +56,5 @@ public:
     // The fields of `breedId` and, for a stored animal, its values (of any breed), in one read.
     static QCoro::Task<BreedFieldValues> breedFieldValues(Id breedId, OptionalId animalId);
 };
-
-// Rewrites every column of the animal's row; when that changes its stored breedId, deletes the
-// animal's custom values too, so no animal keeps values of a breed it no longer has. Runs on the
-// worker inside the caller's transaction.
-void updateAnimalRecord(SQLite::Database &connection, const Animal &record);
 
 } // namespace kinlark

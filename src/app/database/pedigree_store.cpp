@@ -1,9 +1,10 @@
 #include "database/pedigree_store.h"
 
-#include "database/animal_store.h"
 #include "database/database_helper.h"
-#include "database/pedigree_queries.h"
-#include "database/sql.h"
+#include "database/internal/animal_store_jobs.h"
+#include "database/internal/database.h"
+#include "database/internal/pedigree_queries.h"
+#include "database/internal/sql.h"
 
 #include <QCoroFuture>
 

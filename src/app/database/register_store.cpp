@@ -1,7 +1,8 @@
 #include "database/register_store.h"
 
-#include "database/animal_reader.h"
 #include "database/database_helper.h"
+#include "database/internal/animal_reader.h"
+#include "database/internal/database.h"
 
 #include <QCoroFuture>
 

@@ -2,7 +2,7 @@
 
 #include "pages/animal_form/image_source_dialog.h"
 #include "pages/animal_form/photo_frame.h"
-#include "platform/gallery_image_chooser.h"
+#include "platform/plugins/gallery_image_chooser.h"
 #include "support/fake_platform.h"
 #include "support/photo_files.h"
 

@@ -1,4 +1,4 @@
-#include "pedigree/pedigree_fixture.h"
+#include "support/pedigree_fixture.h"
 
 #include "pages/animal_form/custom_field_inputs.h"
 #include "toolkit/date_field.h"

@@ -1,4 +1,4 @@
-#include "database/animal_reader.h"
+#include "database/internal/animal_reader.h"
 
 #include "database/database_error.h"
 

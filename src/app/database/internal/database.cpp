@@ -1,7 +1,7 @@
-#include "database/database.h"
+#include "database/internal/database.h"
 
 #include "database/database_error.h"
-#include "database/sql.h"
+#include "database/internal/sql.h"
 
 #include <SQLiteCpp/Database.h>
 

@@ -1,4 +1,4 @@
-#include "database/sql.h"
+#include "database/internal/sql.h"
 
 #include "database/database_error.h"
 

@@ -1,7 +1,7 @@
-#include "database/database_factory.h"
+#include "database/internal/database_factory.h"
 
 #include "database/database_error.h"
-#include "database/sql.h"
+#include "database/internal/sql.h"
 
 #include <QFile>
 #include <QFileInfo>
