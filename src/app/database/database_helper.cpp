@@ -66,7 +66,13 @@ QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::db()
 QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::initDb()
 {
     auto folderLookup = PlatformServices::instance().documentsFolder().path();
-    const QString folder = co_await folderLookup;
+    QString folder;
+    try {
+        folder = co_await folderLookup;
+    } catch (const std::exception &error) {
+        // The data layer lets one kind of error out.
+        throw DatabaseError(errorText(error));
+    }
     const QString path = QDir(folder).filePath(fileName);
     auto opening = databaseFactory().openDatabase(path, OpenOptions{schemaVersion, onCreate, onUpgrade});
     co_return co_await opening;
