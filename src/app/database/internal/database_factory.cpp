@@ -83,7 +83,7 @@ void createFile(const QString &path, const OpenOptions &options)
         migrate(connection, options);
     } catch (const SQLite::Exception &error) {
         QFile::remove(creating);
-        throw DatabaseError(std::string(error.what()), error.getErrorCode());
+        throw sql::databaseError(error);
     } catch (...) {
         QFile::remove(creating);
         throw;
@@ -104,7 +104,7 @@ std::shared_ptr<SQLite::Database> openConnection(const QString &path, const Open
             std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         connection->setBusyTimeout(busyTimeoutMilliseconds);
     } catch (const SQLite::Exception &error) {
-        throw DatabaseError(std::string(error.what()));
+        throw sql::databaseError(error);
     }
     const int stored = userVersion(*connection);
     refuseNewerVersion(stored, options);
