@@ -88,19 +88,25 @@ void TestAsync::anAbandonedVoidResultFailsWithItsError()
 
 void TestAsync::backgroundWorkHandsOverItsResultOrItsException_data()
 {
+    QTest::addColumn<bool>("ownPool");
     QTest::addColumn<bool>("throws");
-    QTest::newRow("result") << false;
-    QTest::newRow("exception") << true;
+    QTest::newRow("global pool, result") << false << false;
+    QTest::newRow("global pool, exception") << false << true;
+    QTest::newRow("pool of its own, result") << true << false;
+    QTest::newRow("pool of its own, exception") << true << true;
 }
 
 void TestAsync::backgroundWorkHandsOverItsResultOrItsException()
 {
+    QFETCH(bool, ownPool);
     QFETCH(bool, throws);
-    QFuture<int> future = runInBackground([throws] {
+    BackgroundPool pool(1);
+    const auto work = [throws] {
         if (throws)
             throw std::runtime_error("cannot read");
         return 5;
-    });
+    };
+    QFuture<int> future = ownPool ? pool.run(work) : runInBackground(work);
     if (throws)
         QCOMPARE(failureOf(future), QStringLiteral("cannot read"));
     else

@@ -1,5 +1,6 @@
 #include "platform/plugins/gallery_image_chooser.h"
 
+#include "async/background.h"
 #include "images/image_bytes.h"
 #include "images/scaled_pictures.h"
 #include "platform/plugins/file_dialog_answer.h"
@@ -93,7 +94,7 @@ QFuture<std::optional<QString>> GalleryImageChooser::pickImage(ImagePickOptions 
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     auto choosing = openFileDialog(dialog);
     // Decoding and scaling a large photo takes a while: keep it off the UI thread.
-    return choosing.then(QtFuture::Launch::Async, [options](std::optional<QString> picked) -> std::optional<QString> {
+    return continueInBackground(choosing, [options](std::optional<QString> picked) -> std::optional<QString> {
         if (!picked)
             return std::nullopt;
         return fitImageWithinLimits(*picked, options);
