@@ -12,6 +12,14 @@ WorkerHold::WorkerHold(const std::shared_ptr<Database> &database) : _gate(std::m
     });
 }
 
+WorkerHold::WorkerHold(SqlExecutor &executor) : _gate(std::make_shared<QSemaphore>(0))
+{
+    _holding = executor.submit([gate = _gate] {
+        gate->acquire();
+        return 0;
+    });
+}
+
 WorkerHold::~WorkerHold()
 {
     release();
@@ -19,11 +27,16 @@ WorkerHold::~WorkerHold()
 
 void WorkerHold::release()
 {
+    letGo();
+    _holding.waitForFinished();
+}
+
+void WorkerHold::letGo()
+{
     if (_released)
         return;
     _released = true;
     _gate->release();
-    _holding.waitForFinished();
 }
 
 } // namespace kinlark::testing

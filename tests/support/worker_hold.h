@@ -16,6 +16,8 @@ class WorkerHold
 {
 public:
     explicit WorkerHold(const std::shared_ptr<Database> &database);
+    // Holds a bare executor's worker.
+    explicit WorkerHold(SqlExecutor &executor);
     ~WorkerHold();
 
     WorkerHold(const WorkerHold &) = delete;
@@ -23,6 +25,8 @@ public:
 
     // Lets the worker go on; waits until it has left the hold.
     void release();
+    // Lets the worker go on without waiting for it.
+    void letGo();
 
 private:
     std::shared_ptr<QSemaphore> _gate;
