@@ -20,7 +20,8 @@ namespace kinlark::testing {
 // under the sanitizers on a busy machine, and well within CTest's limit for a whole test program.
 inline constexpr std::chrono::milliseconds awaitTaskTimeout = std::chrono::seconds(60);
 
-// Thrown when an awaited task has not finished in time; the test function fails with it.
+// Thrown when an awaited task has not finished in time. Uncaught, it fails the test function (Qt Test
+// reports an unhandled exception and ends the program) instead of leaving it to CTest's timeout.
 class TaskTimeout : public std::runtime_error
 {
 public:
@@ -62,10 +63,10 @@ inline QCoro::Task<> captureVoid(QCoro::Task<> task, std::shared_ptr<Outcome<boo
 // Runs the event loop until `done` or until `timeout` has passed; whether it is done.
 inline bool spinUntil(const bool &done, std::chrono::milliseconds timeout)
 {
-    const QDeadlineTimer deadline(timeout);
-    // Wakes the event loop at the deadline, when nothing else would.
+    const QDeadlineTimer deadline(timeout, Qt::PreciseTimer);
+    // Wakes the event loop at the deadline, when nothing else would; again, should it come early.
     QTimer wake;
-    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
     wake.start(timeout);
     while (!done && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -75,7 +76,7 @@ inline bool spinUntil(const bool &done, std::chrono::milliseconds timeout)
 [[noreturn]] inline void timedOut(std::chrono::milliseconds timeout)
 {
     const std::string message = "the awaited task did not finish within " + std::to_string(timeout.count()) + " ms";
-    std::fprintf(stderr, "FAIL: %s\n", message.c_str());
+    std::fprintf(stderr, "awaitTask gave up: %s\n", message.c_str());
     throw TaskTimeout(message);
 }
 

@@ -6,12 +6,11 @@
 
 #include <memory>
 
-class QSemaphore;
-
 namespace kinlark::testing {
 
 // Keeps the database worker busy until released, so that a test can look at a screen while its
-// requests wait in the queue, or close it before they are answered.
+// requests wait in the queue, or close it before they are answered. Once made, the worker is
+// inside the hold (unless it stopped first).
 class WorkerHold
 {
 public:
@@ -29,7 +28,10 @@ public:
     void letGo();
 
 private:
-    std::shared_ptr<QSemaphore> _gate;
+    struct Gate;
+    void waitUntilHeld();
+
+    std::shared_ptr<Gate> _gate;
     QFuture<int> _holding;
     bool _released = false;
 };
