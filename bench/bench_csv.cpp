@@ -2,9 +2,9 @@
 // value of every field for the breeds' animals: the export (read and write), the import preview
 // (read the file, map the columns, match the parents, plan) and the import itself (snapshot and
 // the one transaction) into an empty register.
-#include "database/database_factory.h"
 #include "database/database_helper.h"
 #include "database/exchange_store.h"
+#include "database/internal/database.h"
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
 #include "exchange/import_planner.h"
@@ -171,8 +171,7 @@ BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Us
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    DatabaseHelper::instance().setDatabaseFactory(
-        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
     useDocuments(files().source.path());
     auto database = QCoro::waitFor(DatabaseHelper::instance().db());
     database->run([](SQLite::Database &connection) { fillRegister(connection); }).waitForFinished();

@@ -2,6 +2,7 @@
 
 #include "database/database_damage.h"
 #include "database/database_error.h"
+#include "database/internal/sql.h"
 #include "files/folder_creation.h"
 #include "platform/folder_sync.h"
 
@@ -67,7 +68,7 @@ void copyDatabase(const QString &sourcePath, const QString &targetPath)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             continue;
         }
-        throw BackupError(QString::fromUtf8(sqlite3_errstr(result)));
+        throw BackupError(QString::fromUtf8(sqlite3_errstr(result)), result);
     }
 }
 
@@ -187,7 +188,7 @@ void DatabaseBackup::writeSnapshot(const QString &target) const
             throw BackupError(QStringLiteral("the snapshot is damaged: ") + check);
     } catch (const SQLite::Exception &error) {
         QFile::remove(partial);
-        throw BackupError(QString::fromUtf8(error.what()));
+        throw BackupError(QString::fromUtf8(error.what()), sql::databaseError(error).sqliteCode());
     } catch (...) {
         QFile::remove(partial);
         throw;
@@ -227,9 +228,10 @@ QString quickCheck(const QString &path)
         return checkResult(connection, "PRAGMA quick_check");
     } catch (const SQLite::Exception &error) {
         // Damage bad enough to stop the check is its finding; anything else (a busy file) is not.
-        if (isDamageCode(error.getErrorCode()))
-            return QString::fromUtf8(error.what());
-        throw DatabaseError(std::string(error.what()), error.getErrorCode());
+        const DatabaseError failure = sql::databaseError(error);
+        if (isDamageCode(failure.sqliteCode()))
+            return QString::fromUtf8(failure.what());
+        throw failure;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/database_error.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -11,10 +13,11 @@
 namespace kinlark {
 
 // A snapshot that could not be made; what() says why.
-class BackupError : public std::runtime_error
+class BackupError : public DatabaseError
 {
 public:
-    explicit BackupError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit BackupError(const QString &message, int sqliteCode = 0) : DatabaseError(message.toStdString(), sqliteCode)
+    {}
 };
 
 // Today's snapshot was written, but a snapshot the rotation no longer keeps could not be deleted;

@@ -1,8 +1,10 @@
 #include "database/exchange_store.h"
 
-#include "database/animal_reader.h"
 #include "database/database_helper.h"
-#include "database/sql.h"
+#include "database/internal/animal_reader.h"
+#include "database/internal/exchange_store_jobs.h"
+#include "database/internal/sql.h"
+#include "database/internal/store_job.h"
 
 #include <QCoroFuture>
 
@@ -142,27 +144,17 @@ ImportedIds writeImportBatch(SQLite::Database &connection, const ImportBatch &ba
     return ids;
 }
 
-ExchangeStore::ExchangeStore(DatabaseHelper &helper) : _helper(helper) {}
-
-ExchangeStore::ExchangeStore() : ExchangeStore(DatabaseHelper::instance()) {}
-
 QCoro::Task<RegisterContents> ExchangeStore::readRegister()
 {
-    auto connecting = _helper.db();
-    auto database = co_await connecting;
-    auto reading = database->run(&readContents);
-    co_return co_await reading;
+    return store::read(_helper, &readContents);
 }
 
 QCoro::Task<ImportedIds> ExchangeStore::importBatch(ImportBatch batch, Progress progress)
 {
-    auto connecting = _helper.db();
-    auto database = co_await connecting;
-    auto writing =
-        database->transaction([batch = std::move(batch), progress = std::move(progress)](SQLite::Database &connection) {
-            return writeImportBatch(connection, batch, progress);
-        });
-    co_return co_await writing;
+    return store::write(_helper,
+                        [batch = std::move(batch), progress = std::move(progress)](SQLite::Database &connection) {
+                            return writeImportBatch(connection, batch, progress);
+                        });
 }
 
 } // namespace kinlark

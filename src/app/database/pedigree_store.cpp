@@ -1,9 +1,10 @@
 #include "database/pedigree_store.h"
 
-#include "database/animal_store.h"
 #include "database/database_helper.h"
-#include "database/pedigree_queries.h"
-#include "database/sql.h"
+#include "database/internal/animal_store_jobs.h"
+#include "database/internal/pedigree_queries.h"
+#include "database/internal/sql.h"
+#include "database/internal/store_job.h"
 
 #include <QCoroFuture>
 
@@ -90,31 +91,27 @@ PedigreeFieldValue pedigreeFieldValueFromRow(const Row &row)
 
 QCoro::Task<PedigreeReading> PedigreeStore::read(Id animalId)
 {
-    auto starting = startRead(animalId);
-    QFuture<PedigreeReading> reading = co_await starting;
-    co_return co_await reading;
+    return store::read(_helper, [animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
 }
 
 QCoro::Task<QFuture<PedigreeReading>> PedigreeStore::startRead(Id animalId)
 {
-    auto connecting = DatabaseHelper::instance().db();
-    const std::shared_ptr<Database> database = co_await connecting;
-    co_return database->run([animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
+    return store::startRead(_helper,
+                            [animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
 }
 
 QCoro::Task<> PedigreeStore::recordPedigreePath(Animal record)
 {
-    auto starting = startRecordPedigreePath(std::move(record));
-    QFuture<void> recording = co_await starting;
-    co_await recording;
+    return store::write(_helper, [record = std::move(record)](SQLite::Database &connection) {
+        updateAnimalRecord(connection, record);
+    });
 }
 
 QCoro::Task<QFuture<void>> PedigreeStore::startRecordPedigreePath(Animal record)
 {
-    auto connecting = DatabaseHelper::instance().db();
-    const std::shared_ptr<Database> database = co_await connecting;
-    co_return database->transaction(
-        [record = std::move(record)](SQLite::Database &connection) { updateAnimalRecord(connection, record); });
+    return store::startWrite(_helper, [record = std::move(record)](SQLite::Database &connection) {
+        updateAnimalRecord(connection, record);
+    });
 }
 
 } // namespace kinlark

@@ -2,6 +2,7 @@
 
 #include "async/background.h"
 #include "database/database_backup.h"
+#include "database/database_file.h"
 #include "database/database_helper.h"
 #include "database/exchange_store.h"
 #include "exchange/import_planner.h"
@@ -89,7 +90,7 @@ QCoro::Task<ImportOutcome> CsvImport::run(ImportPlan plan, PhotoCopier copier, P
     ImportOutcome outcome;
     auto connecting = helper.db();
     const std::shared_ptr<Database> database = co_await connecting;
-    const QString databasePath = database->path();
+    const QString databasePath = databaseFilePath(*database);
     auto snapshotting = runInBackground([databasePath] {
         return DatabaseBackup(databasePath).snapshotBefore(QStringLiteral("import"), QDateTime::currentDateTime());
     });

@@ -276,7 +276,7 @@ QCoro::Task<> AnimalDetails::_saveAnimal(std::optional<AnimalSave> save, QString
     // The row an earlier save made is the one to update.
     save->record.id = _animalId;
     QPointer self(this);
-    auto saving = AnimalStore::saveAnimal(std::move(*save));
+    auto saving = AnimalStore().saveAnimal(std::move(*save));
     const Id savedId = co_await saving;
     if (!self)
         co_return;

@@ -1,6 +1,6 @@
-#include "platform/system_print_service.h"
+#include "platform/plugins/system_print_service.h"
 
-#include "platform/plugin_registry.h"
+#include "platform/plugins/plugin_registry.h"
 
 #include "async/finish_once.h"
 

@@ -1,7 +1,7 @@
-#include "platform/dialog_file_selector.h"
+#include "platform/plugins/dialog_file_selector.h"
 
-#include "platform/file_dialog_answer.h"
-#include "platform/plugin_registry.h"
+#include "platform/plugins/file_dialog_answer.h"
+#include "platform/plugins/plugin_registry.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -2,9 +2,9 @@
 
 #include "database/database_damage.h"
 #include "database/database_error.h"
+#include "database/internal/sql.h"
+#include "database/internal/sql_executor.h"
 #include "database/models/value.h"
-#include "database/sql.h"
-#include "database/sql_executor.h"
 
 #include <SQLiteCpp/Exception.h>
 
@@ -39,8 +39,9 @@ private:
 
 // One open SQLite connection. Every statement is carried out by the connection's executor (the
 // database worker) in the order issued; results and errors come back through QFutures, errors as
-// DatabaseError carrying SQLite's own message. Once SQLite reports the file damaged (or the
-// background check finds damage), every further job is refused: a damaged file gets no more writes.
+// DatabaseError carrying SQLite's own message and extended result code. Once any statement, a
+// read as much as a write, finds the file damaged (or the background check does), every further
+// job is refused: a damaged file gets no more writes.
 class Database
 {
 public:
@@ -65,7 +66,8 @@ public:
     QFuture<int> update(QString table, Row values, QString where, Values whereArgs);
     QFuture<int> remove(QString table, QString where, Values whereArgs);
 
-    // Runs arbitrary work with the raw connection on the executor.
+    // Runs arbitrary work with the raw connection on the executor. Whatever it throws comes out as
+    // DatabaseError; one that says the file is damaged stops every later job.
     template <typename Work>
     auto run(Work work)
     {
@@ -73,12 +75,16 @@ public:
             damage->refuseWhenDamaged();
             try {
                 return work(*connection);
-            } catch (const SQLite::Exception &error) {
-                damage->noteFailure(error.getErrorCode(), QString::fromUtf8(error.what()));
-                throw;
             } catch (const DatabaseError &error) {
                 damage->noteFailure(error.sqliteCode(), QString::fromUtf8(error.what()));
                 throw;
+            } catch (const SQLite::Exception &error) {
+                const DatabaseError translated = sql::databaseError(error);
+                damage->noteFailure(translated.sqliteCode(), QString::fromUtf8(translated.what()));
+                throw translated;
+            } catch (const std::exception &error) {
+                // A row that is no record, for instance: the data layer lets one kind of error out.
+                throw DatabaseError(std::string(error.what()));
             }
         });
     }

@@ -1,4 +1,4 @@
-#include "platform/file_dialog_answer.h"
+#include "platform/plugins/file_dialog_answer.h"
 
 #include "async/finish_once.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/database_error.h"
 #include "database/models/value.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 
 namespace SQLite {
 class Database;
+class Exception;
 class Statement;
 } // namespace SQLite
 
@@ -28,8 +30,13 @@ struct QueryOptions
 
 namespace kinlark::sql {
 
+// SQLiteCpp's error as the data layer's: SQLite's message and extended result code (0 when the
+// error did not come from SQLite itself).
+DatabaseError databaseError(const SQLite::Exception &error);
+
 // Synchronous statement helpers on a raw connection; they run on the database worker.
-// Every value is bound as a parameter, never spliced into the statement text.
+// Every value is bound as a parameter, never spliced into the statement text; their errors are
+// DatabaseErrors.
 void bind(SQLite::Statement &statement, const Values &arguments);
 Rows query(SQLite::Database &connection, const QString &statement, const Values &arguments = {});
 // Hands each row of the result to `visit` as it is read, so that a large result need not be held whole.

@@ -1,6 +1,6 @@
-#include "database/pedigree_queries.h"
+#include "database/internal/pedigree_queries.h"
 
-#include "database/sql.h"
+#include "database/internal/sql.h"
 
 namespace kinlark::pedigree {
 

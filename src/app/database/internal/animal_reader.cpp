@@ -1,4 +1,4 @@
-#include "database/animal_reader.h"
+#include "database/internal/animal_reader.h"
 
 #include "database/database_error.h"
 
@@ -23,9 +23,10 @@ enum Column {
 constexpr std::array<const char *, 9> columnNames = {"id",          "name",      "sireId",       "damId",  "sex",
                                                      "dateOfBirth", "photoPath", "pedigreePath", "breedId"};
 
+// With SQLite's extended result code, so that damage met here is known as damage.
 [[noreturn]] void fail(sqlite3 *connection)
 {
-    throw DatabaseError(std::string(sqlite3_errmsg(connection)));
+    throw DatabaseError(std::string(sqlite3_errmsg(connection)), sqlite3_extended_errcode(connection));
 }
 
 // Reads one row's cells of the kinds fromMap accepts; any other kind (or a date that does not

@@ -1,4 +1,4 @@
-#include "database/sql.h"
+#include "database/internal/sql.h"
 
 #include "database/database_error.h"
 
@@ -30,11 +30,18 @@ auto translatingErrors(Operation operation)
     try {
         return operation();
     } catch (const SQLite::Exception &error) {
-        throw DatabaseError(std::string(error.what()), error.getErrorCode());
+        throw databaseError(error);
     }
 }
 
 } // namespace
+
+DatabaseError databaseError(const SQLite::Exception &error)
+{
+    // SQLiteCpp's own errors (a column index out of range, for instance) carry -1.
+    const int code = error.getExtendedErrorCode() > 0 ? error.getExtendedErrorCode() : error.getErrorCode();
+    return DatabaseError(std::string(error.what()), code > 0 ? code : 0);
+}
 
 void bind(SQLite::Statement &statement, const Values &arguments)
 {

@@ -1,9 +1,10 @@
-#include "platform/gallery_image_chooser.h"
+#include "platform/plugins/gallery_image_chooser.h"
 
+#include "async/background.h"
 #include "images/image_bytes.h"
 #include "images/scaled_pictures.h"
-#include "platform/file_dialog_answer.h"
-#include "platform/plugin_registry.h"
+#include "platform/plugins/file_dialog_answer.h"
+#include "platform/plugins/plugin_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,7 +94,7 @@ QFuture<std::optional<QString>> GalleryImageChooser::pickImage(ImagePickOptions 
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     auto choosing = openFileDialog(dialog);
     // Decoding and scaling a large photo takes a while: keep it off the UI thread.
-    return choosing.then(QtFuture::Launch::Async, [options](std::optional<QString> picked) -> std::optional<QString> {
+    return continueInBackground(choosing, [options](std::optional<QString> picked) -> std::optional<QString> {
         if (!picked)
             return std::nullopt;
         return fitImageWithinLimits(*picked, options);

@@ -1,7 +1,7 @@
-#include "database/database_factory.h"
+#include "database/internal/database_factory.h"
 
 #include "database/database_error.h"
-#include "database/sql.h"
+#include "database/internal/sql.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,7 +82,7 @@ void createFile(const QString &path, const OpenOptions &options)
         migrate(connection, options);
     } catch (const SQLite::Exception &error) {
         QFile::remove(creating);
-        throw DatabaseError(std::string(error.what()), error.getErrorCode());
+        throw sql::databaseError(error);
     } catch (...) {
         QFile::remove(creating);
         throw;
@@ -102,7 +102,7 @@ std::shared_ptr<SQLite::Database> openConnection(const QString &path, const Open
             std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         connection->setBusyTimeout(busyTimeoutMilliseconds);
     } catch (const SQLite::Exception &error) {
-        throw DatabaseError(std::string(error.what()));
+        throw sql::databaseError(error);
     }
     const int stored = userVersion(*connection);
     refuseNewerVersion(stored, options);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database/database.h"
-#include "database/sql_executor.h"
+#include "database/internal/database.h"
+#include "database/internal/sql_executor.h"
 
 #include <QFuture>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "platform/plugin_registry.h"
+#include "platform/plugins/plugin_registry.h"
 
 #include "platform/platform_services.h"
 

@@ -1,7 +1,7 @@
-#include "database/database.h"
+#include "database/internal/database.h"
 
 #include "database/database_error.h"
-#include "database/sql.h"
+#include "database/internal/sql.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -9,7 +9,7 @@ namespace kinlark {
 
 WriteTransaction::WriteTransaction(SQLite::Database &connection) : _connection(connection)
 {
-    _connection.exec("BEGIN IMMEDIATE");
+    sql::execute(_connection, QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 WriteTransaction::~WriteTransaction()
@@ -17,7 +17,7 @@ WriteTransaction::~WriteTransaction()
     if (_finished)
         return;
     try {
-        _connection.exec("ROLLBACK");
+        sql::execute(_connection, QStringLiteral("ROLLBACK"));
     } catch (...) {
         // SQLite may already have rolled back on its own (after SQLITE_FULL, for instance).
     }
@@ -25,7 +25,7 @@ WriteTransaction::~WriteTransaction()
 
 void WriteTransaction::commit()
 {
-    _connection.exec("COMMIT");
+    sql::execute(_connection, QStringLiteral("COMMIT"));
     _finished = true;
 }
 

@@ -1,4 +1,4 @@
-#include "database/sql_executor.h"
+#include "database/internal/sql_executor.h"
 
 #include "database/database_error.h"
 
