@@ -1,14 +1,12 @@
 #include "database/database_backup.h"
 #include "database/database_helper.h"
 #include "support/damaged_database.h"
+#include "support/file_size_limit.h"
 #include "support/test_environment.h"
 
 #include <QtTest>
 
 #include <SQLiteCpp/Database.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace kinlark;
 using namespace kinlark::testing;
@@ -39,24 +37,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
-
-// The file size limit of the process, lowered for one test; writes past it fail with EFBIG.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &_saved);
-        rlimit lowered = _saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &_saved); }
-
-private:
-    rlimit _saved{};
-};
 
 } // namespace
 

@@ -56,6 +56,25 @@ PedigreeReading readAll(SQLite::Database &connection, Id animalId)
     return reading;
 }
 
+// Whether the animal's stored row already holds every value `record` would write: a chart made
+// again for an animal nobody changed. Writing it anyway would cost a journal and the commit's syncs.
+bool holdsAlready(SQLite::Database &connection, const Animal &record)
+{
+    if (!record.id)
+        return false;
+    const Rows stored = sql::select(connection, QStringLiteral("Animals"),
+                                    QueryOptions{QStringLiteral("id = ?"), {*record.id}, {}, {}});
+    if (stored.size() != 1)
+        return false;
+    const Row written = record.toMap();
+    for (const auto &[column, value] : written.columns()) {
+        const Value *held = stored.front().find(column);
+        if (!held || *held != value)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void PedigreeData::dropValuesOf(Id animalId)
@@ -113,8 +132,10 @@ QCoro::Task<QFuture<void>> PedigreeStore::startRecordPedigreePath(Animal record)
 {
     auto connecting = DatabaseHelper::instance().db();
     const std::shared_ptr<Database> database = co_await connecting;
-    co_return database->transaction(
-        [record = std::move(record)](SQLite::Database &connection) { updateAnimalRecord(connection, record); });
+    co_return database->transaction([record = std::move(record)](SQLite::Database &connection) {
+        if (!holdsAlready(connection, record))
+            updateAnimalRecord(connection, record);
+    });
 }
 
 } // namespace kinlark

@@ -20,7 +20,9 @@ public:
     static QCoro::Task<QFuture<PedigreeReading>> startRead(Id animalId);
 
     // Rewrites every column of the animal's row with the new pedigreePath, as one transaction;
-    // when that changes the stored breedId, the animal's custom values are deleted with it.
+    // when that changes the stored breedId, the animal's custom values are deleted with it. A row
+    // that already holds every value is left alone: nothing is written, so the file, its journal
+    // and the disk are not touched.
     static QCoro::Task<> recordPedigreePath(Animal record);
     // The same job, handed over once it is queued (see startRead).
     static QCoro::Task<QFuture<void>> startRecordPedigreePath(Animal record);

@@ -1,7 +1,9 @@
 #include "database/register_store.h"
 
+#include "async/taken_result.h"
 #include "database/animal_reader.h"
 #include "database/database_helper.h"
+#include "database/sql.h"
 
 #include <QCoroFuture>
 
@@ -15,6 +17,11 @@ constexpr qsizetype reasonsKept = 3;
 RegisterLoad readAllAnimals(SQLite::Database &connection)
 {
     RegisterLoad load;
+    // Room for every row at once: growing step by step would move a large register several times
+    // and touch twice its memory.
+    const Rows count = sql::query(connection, QStringLiteral("SELECT count(*) AS count FROM Animals"));
+    if (const auto *counted = std::get_if<std::int64_t>(count.empty() ? nullptr : count.front().find(u"count")))
+        load.animals.reserve(std::size_t(std::max<std::int64_t>(*counted, 0)));
     AnimalRows rows(connection);
     while (rows.next()) {
         try {
@@ -39,7 +46,7 @@ QCoro::Task<RegisterLoad> RegisterStore::loadAnimals()
 {
     auto connecting = _helper.db();
     auto database = co_await connecting;
-    auto reading = database->run(&readAllAnimals);
+    auto reading = takeResult(database->run(&readAllAnimals));
     co_return co_await reading;
 }
 

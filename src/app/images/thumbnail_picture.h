@@ -1,0 +1,38 @@
+#pragma once
+
+#include "images/thumbnail_size.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <stdexcept>
+
+namespace kinlark {
+
+// A picture file that cannot be decoded; what() says why ("Cannot read image: ...").
+class PictureDecodeError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A picture decoded for a thumbnail.
+struct ThumbnailPicture
+{
+    QImage image;
+    // The picture's own size, upright.
+    QSize pictureSize;
+    ThumbnailSize size = ThumbnailSize::Normal;
+};
+
+// The smallest thumbnail size whose thumbnail of a picture of `picture` pixels (upright) has at
+// least `shorterSide` pixels on its shorter side, or holds the whole picture; x-large when none does.
+ThumbnailSize sizeCovering(QSize picture, int shorterSide);
+
+// Decodes the encoded picture `bytes` (any format Qt reads, turned upright by its EXIF
+// orientation) as its thumbnail of the size sizeCovering chooses; JPEG is scaled while it is
+// decoded. Throws PictureDecodeError when the bytes are no readable picture or a JPEG is cut short.
+ThumbnailPicture decodeThumbnail(const QByteArray &bytes, int shorterSide);
+
+} // namespace kinlark
