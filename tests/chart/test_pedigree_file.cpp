@@ -75,6 +75,54 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{fileName});
     }
 
+    void previousFileNameIsReusedOnlyForTheSameAnimalName_data()
+    {
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reused");
+        const QString folder = QStringLiteral("/docs/pedigrees");
+        QTest::newRow("same name") << folder + "/pedigree_Bella_1700000000000.pdf"
+                                   << "Bella"
+                                   << "pedigree_Bella_1700000000000.pdf";
+        QTest::newRow("separators in the name") << folder + "/pedigree_A_B_1700000000000.pdf"
+                                                << "A/B"
+                                                << "pedigree_A_B_1700000000000.pdf";
+        QTest::newRow("underscore in the name") << folder + "/pedigree_Rex_2_1.pdf"
+                                                << "Rex_2"
+                                                << "pedigree_Rex_2_1.pdf";
+        QTest::newRow("another name") << folder + "/pedigree_Bella_1700000000000.pdf"
+                                      << "Bella II" << QString();
+        QTest::newRow("another folder") << "/docs/old/pedigree_Bella_1700000000000.pdf"
+                                        << "Bella" << QString();
+        QTest::newRow("folder below") << folder + "/x/pedigree_Bella_1700000000000.pdf"
+                                      << "Bella" << QString();
+        QTest::newRow("not a time") << folder + "/pedigree_Bella_17000x.pdf"
+                                    << "Bella" << QString();
+        QTest::newRow("leading zero") << folder + "/pedigree_Bella_01.pdf"
+                                      << "Bella" << QString();
+        QTest::newRow("signed time") << folder + "/pedigree_Bella_+1.pdf"
+                                     << "Bella" << QString();
+        QTest::newRow("no time") << folder + "/pedigree_Bella_.pdf"
+                                 << "Bella" << QString();
+        QTest::newRow("other extension") << folder + "/pedigree_Bella_1.txt"
+                                         << "Bella" << QString();
+        QTest::newRow("short name") << folder + "/_.pdf"
+                                    << "Bella" << QString();
+        QTest::newRow("relative") << "pedigrees/pedigree_Bella_1.pdf"
+                                  << "Bella" << QString();
+        QTest::newRow("none") << QString() << "Bella" << QString();
+    }
+    void previousFileNameIsReusedOnlyForTheSameAnimalName()
+    {
+        QFETCH(QString, previous);
+        QFETCH(QString, name);
+        QFETCH(QString, reused);
+        const std::optional<QString> found =
+            reusedPedigreeFileName(previous.isNull() ? std::nullopt : std::optional<QString>(previous),
+                                   QStringLiteral("/docs/pedigrees/"), name);
+        QCOMPARE(found.value_or(QString()), reused);
+    }
+
     void nameTooLongForTheFileSystemIsAnError()
     {
         QTemporaryDir documents;

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <sys/stat.h>
+
 using namespace kinlark;
 using namespace kinlark::testing;
 
@@ -42,6 +44,14 @@ private:
     QString _path;
     QPromise<QString> _answer;
 };
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat status
+    {};
+    stat(QFile::encodeName(path).constData(), &status);
+    return status.st_ino;
+}
 
 } // namespace
 
@@ -158,16 +168,37 @@ private slots:
         QTRY_COMPARE(driver.platform.fileOpener->openedPaths.size(), 2);
     }
 
+    // A chart made again replaces the first: under the first's name while the animal's name is
+    // the same (its record then needs no change), under a new name once the name was edited.
+    void secondGenerationReplacesTheFirstFile_data()
+    {
+        QTest::addColumn<QString>("secondName");
+        QTest::newRow("same name") << "Bella";
+        QTest::newRow("name edited") << "Bella II";
+    }
     void secondGenerationReplacesTheFirstFile()
     {
-        PedigreeDriver &driver = open(animalWithOldPedigree());
+        QFETCH(QString, secondName);
+        const Id id = animalWithOldPedigree();
+        PedigreeDriver &driver = open(id);
         driver.generate();
         const QString first = driver.pedigreeFiles().value(0);
+        const QString firstPath = driver.pedigreeFolder() + QLatin1Char('/') + first;
         QVERIFY(!QFile::exists(_oldFile));
-        QTest::qWait(2); // a later millisecond, so a new name
+        QCOMPARE(recordedPath(id), std::optional<QString>(firstPath));
+        const ino_t firstFile = inodeOf(firstPath);
+        QTest::qWait(2); // a later millisecond, so a new name where one is made
+        driver.opened->byName<QLineEdit>(QStringLiteral("Name *"))->setText(secondName);
         driver.generate();
+
         QCOMPARE(driver.pedigreeFiles().size(), 1);
-        QVERIFY(driver.pedigreeFiles().first() != first);
+        const QString second = driver.pedigreeFiles().first();
+        const QString secondPath = driver.pedigreeFolder() + QLatin1Char('/') + second;
+        QCOMPARE(second == first, secondName == QLatin1String("Bella"));
+        QCOMPARE(fileNamePattern.match(second).captured(1), secondName);
+        QVERIFY(inodeOf(secondPath) != firstFile); // a file written afresh in either case
+        QCOMPARE(recordedPath(id), std::optional<QString>(secondPath));
+        QCOMPARE(driver.lastMessage(), QStringLiteral("Pedigree saved to: ") + secondPath);
     }
 
     void editedNameWithSeparatorNamesTheFileAndIsStored()

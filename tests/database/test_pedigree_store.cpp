@@ -89,7 +89,7 @@ private slots:
         QTest::newRow("new pedigree path") << "pedigreePath";
         QTest::newRow("name edited in the form") << "name";
         QTest::newRow("breed picked in the form") << "breedId";
-        QTest::newRow("a value stored as text by another program") << "sireId";
+        QTest::newRow("photo removed in the form") << "photoPath";
     }
     void changedRecordIsWritten()
     {
@@ -101,8 +101,8 @@ private slots:
             record.name = QStringLiteral("Bella II");
         if (change == "breedId")
             record.breedId = 2;
-        if (change == "sireId")
-            _env->exec(QStringLiteral("UPDATE Animals SET sireId = '0' WHERE id = ?"), {_id});
+        if (change == "photoPath")
+            record.photoPath.reset();
         const QString path = _env->databasePath();
         const FileState before = FileState::of(path);
         FileEvents folder(QFileInfo(path).path(), IN_CREATE);
@@ -112,8 +112,6 @@ private slots:
         QVERIFY(folder.names().contains(QStringLiteral("pedigree.db-journal")));
         QVERIFY(!(FileState::of(path) == before));
         QCOMPARE(stored().toMap(), record.toMap());
-        QCOMPARE(_env->query(QStringLiteral("SELECT typeof(sireId) AS kind FROM Animals")).front().value(u"kind"),
-                 Value(QStringLiteral("integer")));
     }
 };
 

@@ -1,4 +1,5 @@
 // Thumbnails of photos: found in the shared cache when current, made from the photo otherwise.
+#include "images/image_decode_error.h"
 #include "images/photo_thumbnails.h"
 #include "images/thumbnail_attributes.h"
 #include "images/thumbnail_picture.h"
@@ -218,7 +219,7 @@ private slots:
         {
             std::optional<FileSizeLimit> full;
             if (kind == "full")
-                full.emplace(1000);
+                full.emplace(100);
             made = _thumbnails->covering(path, printSide);
         }
         QCOMPARE(made.image.size(), QSize(256, 192));
@@ -247,7 +248,7 @@ private slots:
         }
         setModified(path, 1700000000);
         QVERIFY(!_thumbnails->hasFailed(path));
-        QVERIFY_THROWS_EXCEPTION(PictureDecodeError, _thumbnails->covering(path, printSide));
+        QVERIFY_THROWS_EXCEPTION(ImageDecodeError, _thumbnails->covering(path, printSide));
         const QString record = cache().failurePath(ThumbnailLocation::fileUri(path));
         QVERIFY(QFileInfo(record).isFile());
         QVERIFY(_thumbnails->hasFailed(path));
@@ -263,7 +264,7 @@ private slots:
     void missingPhotoLeavesNoRecord()
     {
         const QString path = photo("missing.jpg");
-        QVERIFY_THROWS_EXCEPTION(PictureDecodeError, _thumbnails->covering(path, printSide));
+        QVERIFY_THROWS_EXCEPTION(ImageDecodeError, _thumbnails->covering(path, printSide));
         QVERIFY(!QFileInfo::exists(cache().root()));
     }
 

@@ -3,11 +3,13 @@
 #include "platform/folder_sync.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <QTextBoundaryFinder>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -66,6 +68,29 @@ QString pedigreeFileName(const QString &animalName, std::int64_t milliseconds)
     const QString prefix = QStringLiteral("pedigree_");
     const QString suffix = QStringLiteral("_%1.pdf").arg(milliseconds);
     return prefix + fitFileName(safeName, prefix.toUtf8().size() + suffix.toUtf8().size()) + suffix;
+}
+
+std::optional<QString> reusedPedigreeFileName(const std::optional<QString> &previousPath, const QString &folder,
+                                              const QString &animalName)
+{
+    if (!previousPath || previousPath->isEmpty())
+        return std::nullopt;
+    const QFileInfo previous(*previousPath);
+    if (!previous.isAbsolute() || QDir::cleanPath(previous.path()) != QDir::cleanPath(folder))
+        return std::nullopt;
+    // The time is the digits between the last "_" and ".pdf"; the name must be the rule's own for it.
+    const QString name = previous.fileName();
+    const qsizetype separator = name.lastIndexOf(QLatin1Char('_'));
+    const QLatin1String extension(".pdf");
+    if (separator < 0 || !name.endsWith(extension) || separator + 1 > name.size() - extension.size())
+        return std::nullopt;
+    const QStringView digits = QStringView(name).sliced(separator + 1, name.size() - extension.size() - separator - 1);
+    bool isNumber = false;
+    const std::int64_t milliseconds = digits.toLongLong(&isNumber);
+    if (!isNumber || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })
+        || pedigreeFileName(animalName, milliseconds) != name)
+        return std::nullopt;
+    return name;
 }
 
 QString writePedigreeFile(const QString &folder, const QString &fileName, const QByteArray &bytes)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace kinlark {
 
@@ -12,6 +13,13 @@ namespace kinlark {
 // else in the name changes, except that a name too long for a file name (255 bytes in UTF-8) is
 // cut short at a whole character.
 QString pedigreeFileName(const QString &animalName, std::int64_t milliseconds);
+
+// The name of the animal's previous pedigree file when the new one takes it over: when
+// `previousPath` lies directly in `folder` and is named as pedigreeFileName names a file of
+// `animalName` (at whatever time). A chart made again for an unchanged animal then replaces its
+// file under the same name, and the animal's record needs no change. None otherwise.
+std::optional<QString> reusedPedigreeFileName(const std::optional<QString> &previousPath, const QString &folder,
+                                              const QString &animalName);
 
 // Writes a finished document as `fileName` in `folder` (created with its parents when missing).
 // The bytes go to a temporary file with a short name of its own in the same folder, which is

@@ -27,7 +27,8 @@ QString writePedigree(PedigreeReading read, const PedigreeRequest &request)
         read.data.dropValuesOf(*request.record.id);
     const std::unique_ptr<PdfElement> page = buildPedigreePage(read.data, read.settings, request.titleName);
     const QByteArray document = pedigreeDocumentBytes(*page);
-    const QString fileName = pedigreeFileName(request.titleName, QDateTime::currentMSecsSinceEpoch());
+    const QString fileName = reusedPedigreeFileName(request.record.pedigreePath, request.folder, request.titleName)
+                                 .value_or(pedigreeFileName(request.titleName, QDateTime::currentMSecsSinceEpoch()));
     return writePedigreeFile(request.folder, fileName, document);
 }
 
@@ -64,9 +65,12 @@ QCoro::Task<std::optional<QString>> generatePedigree(PedigreeRequest request, QP
         recordingFailure = std::current_exception();
     }
     if (recordingFailure) {
-        // Nothing refers to the new file: it goes again.
-        auto removing = runInBackground([path] { removeFile(path); });
-        co_await removing;
+        // Nothing refers to the new file: it goes again. One that took over the previous file's
+        // name is the file the record names, and stays.
+        if (!(previous && *previous == path)) {
+            auto removing = runInBackground([path] { removeFile(path); });
+            co_await removing;
+        }
         std::rethrow_exception(recordingFailure);
     }
     co_return path;

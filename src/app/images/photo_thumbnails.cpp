@@ -1,6 +1,7 @@
 #include "images/photo_thumbnails.h"
 
 #include "async/background.h"
+#include "images/image_decode_error.h"
 #include "images/thumbnail_picture.h"
 #include "images/thumbnail_writer.h"
 
@@ -14,8 +15,7 @@ QByteArray readPicture(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw PictureDecodeError(
-            QStringLiteral("Cannot read image file %1: %2").arg(path, file.errorString()).toStdString());
+        throw ImageDecodeError(QStringLiteral("Cannot read image file %1: %2").arg(path, file.errorString()));
     return file.readAll();
 }
 
@@ -57,7 +57,7 @@ Thumbnail PhotoThumbnails::covering(const QString &path, int shorterSide) const
     ThumbnailPicture decoded;
     try {
         decoded = decodeThumbnail(bytes, shorterSide);
-    } catch (const PictureDecodeError &) {
+    } catch (const ImageDecodeError &) {
         if (picture) {
             try {
                 ThumbnailWriter::writeFailure(_location.failurePath(picture->uri), *picture);

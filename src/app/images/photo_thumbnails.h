@@ -23,7 +23,7 @@ public:
 
     // A thumbnail of the picture at `path` with at least `shorterSide` pixels on its shorter side
     // (or the whole picture, when it has fewer), of the smallest size that has them. Blocks.
-    // Throws PictureDecodeError when the picture cannot be read or decoded; a failure to decode is
+    // Throws ImageDecodeError when the picture cannot be read or decoded; a failure to decode is
     // recorded in the cache.
     Thumbnail covering(const QString &path, int shorterSide) const;
     // The same on Qt's global thread pool.

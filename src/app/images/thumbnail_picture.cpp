@@ -1,6 +1,7 @@
 #include "images/thumbnail_picture.h"
 
 #include "images/image_bytes.h"
+#include "images/image_decode_error.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -26,9 +27,9 @@ ThumbnailPicture decodeThumbnail(const QByteArray &bytes, int shorterSide)
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     if (!stored.isValid() || stored.isEmpty())
-        throw PictureDecodeError("Cannot read image: " + reader.errorString().toStdString());
+        throw ImageDecodeError(QStringLiteral("Cannot read image: ") + reader.errorString());
     if (reader.format() == "jpeg" && isTruncatedJpeg(bytes))
-        throw PictureDecodeError("Cannot read image: the JPEG data is truncated");
+        throw ImageDecodeError(QStringLiteral("Cannot read image: the JPEG data is truncated"));
 
     // Scaling applies to the picture as stored, before it is turned upright.
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
@@ -41,7 +42,7 @@ ThumbnailPicture decodeThumbnail(const QByteArray &bytes, int shorterSide)
         reader.setScaledSize(turned ? target.transposed() : target);
     picture.image = reader.read();
     if (picture.image.isNull())
-        throw PictureDecodeError("Cannot read image: " + reader.errorString().toStdString());
+        throw ImageDecodeError(QStringLiteral("Cannot read image: ") + reader.errorString());
     return picture;
 }
 

@@ -6,16 +6,7 @@
 #include <QImage>
 #include <QSize>
 
-#include <stdexcept>
-
 namespace kinlark {
-
-// A picture file that cannot be decoded; what() says why ("Cannot read image: ...").
-class PictureDecodeError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A picture decoded for a thumbnail.
 struct ThumbnailPicture
@@ -32,7 +23,7 @@ ThumbnailSize sizeCovering(QSize picture, int shorterSide);
 
 // Decodes the encoded picture `bytes` (any format Qt reads, turned upright by its EXIF
 // orientation) as its thumbnail of the size sizeCovering chooses; JPEG is scaled while it is
-// decoded. Throws PictureDecodeError when the bytes are no readable picture or a JPEG is cut short.
+// decoded. Throws ImageDecodeError when the bytes are no readable picture or a JPEG is cut short.
 ThumbnailPicture decodeThumbnail(const QByteArray &bytes, int shorterSide);
 
 } // namespace kinlark

@@ -2,6 +2,7 @@
 
 #include "images/thumbnail_attributes.h"
 
+#include <QFile>
 #include <QImageReader>
 
 #include <cstdlib>
@@ -36,6 +37,13 @@ bool mayCarry(const QImageReader &reader, const PhotoIdentity &picture)
     return (uri.isEmpty() || sameUri(uri, picture)) && (modified.isEmpty() || sameModified(modified, picture));
 }
 
+// Opens the file and tells whether it starts as a PNG does; it is read from its start again after.
+bool isPng(QFile &file)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    return file.open(QIODevice::ReadOnly) && file.peek(signature.size()) == signature;
+}
+
 // The picture's own size as the thumbnail states it; an empty size when it does not.
 QSize statedPictureSize(const QImage &image)
 {
@@ -49,10 +57,12 @@ QSize statedPictureSize(const QImage &image)
 
 std::optional<Thumbnail> ThumbnailReader::read(const QString &path, const PhotoIdentity &picture, ThumbnailSize size)
 {
-    QImageReader reader(path, "png");
-    reader.setDecideFormatFromContent(true);
+    QFile file(path);
+    if (!isPng(file))
+        return std::nullopt;
+    QImageReader reader(&file, "png");
     reader.setAutoTransform(false);
-    if (!reader.canRead() || reader.format() != "png" || !mayCarry(reader, picture))
+    if (!mayCarry(reader, picture))
         return std::nullopt;
     QImage image = reader.read();
     if (image.isNull() || !carries(image, picture))
@@ -76,11 +86,10 @@ std::optional<Thumbnail> ThumbnailReader::read(const QString &path, const PhotoI
 
 bool ThumbnailReader::isCurrentFailure(const QString &path, const PhotoIdentity &picture)
 {
-    QImageReader reader(path, "png");
-    reader.setDecideFormatFromContent(true);
-    if (!reader.canRead() || reader.format() != "png")
+    QFile file(path);
+    if (!isPng(file))
         return false;
-    const QImage image = reader.read();
+    const QImage image = QImageReader(&file, "png").read();
     return !image.isNull() && carries(image, picture);
 }
 
