@@ -35,8 +35,7 @@ std::optional<Thumbnail> PhotoThumbnails::find(const QString &path, int shorterS
     const std::optional<PhotoIdentity> picture = PhotoIdentity::of(path);
     if (!picture)
         return std::nullopt;
-    // A size whose edge is below the side wanted can hold it only as a whole, tiny picture, which
-    // the larger sizes hold as well.
+    // A size whose edge is below the side wanted is never made for it (sizeCovering).
     for (const ThumbnailSize size : thumbnailSizes) {
         if (edgeOf(size) < shorterSide && size != ThumbnailSize::XLarge)
             continue;
@@ -69,7 +68,7 @@ Thumbnail PhotoThumbnails::covering(const QString &path, int shorterSide) const
     // meanwhile has a newer time, and its thumbnail is simply made again next time.
     if (picture) {
         try {
-            ThumbnailWriter::write(_location.path(decoded.size, picture->uri), decoded.image, *picture,
+            ThumbnailWriter::write(_location.path(decoded.size, picture->uri), decoded.thumbnail, *picture,
                                    decoded.pictureSize, bytes.size());
         } catch (const ThumbnailWriteError &) {
             // The cache cannot take it now; the picture is decoded again next time.

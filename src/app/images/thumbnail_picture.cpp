@@ -11,6 +11,10 @@ namespace kinlark {
 ThumbnailSize sizeCovering(QSize picture, int shorterSide)
 {
     for (const ThumbnailSize size : thumbnailSizes) {
+        // A smaller size could hold only a tiny picture whole, which this one holds as well: the
+        // thumbnail is then where a reader wanting this side looks first.
+        if (edgeOf(size) < shorterSide)
+            continue;
         const QSize thumbnail = thumbnailPixels(picture, size);
         if (thumbnail == picture || std::min(thumbnail.width(), thumbnail.height()) >= shorterSide)
             return size;
@@ -37,12 +41,20 @@ ThumbnailPicture decodeThumbnail(const QByteArray &bytes, int shorterSide)
     ThumbnailPicture picture;
     picture.pictureSize = upright;
     picture.size = sizeCovering(upright, shorterSide);
-    const QSize target = thumbnailPixels(upright, picture.size);
+    const QSize thumbnail = thumbnailPixels(upright, picture.size);
+    // A panorama's thumbnail, even x-large, is too low for the side: the picture is decoded as
+    // high as the side asks (never enlarged), and its thumbnail scaled from that.
+    const QSize target = std::min(thumbnail.width(), thumbnail.height()) >= shorterSide
+        ? thumbnail
+        : upright.scaled(QSize(shorterSide, shorterSide), Qt::KeepAspectRatioByExpanding).boundedTo(upright);
     if (target != upright)
         reader.setScaledSize(turned ? target.transposed() : target);
     picture.image = reader.read();
     if (picture.image.isNull())
         throw ImageDecodeError(QStringLiteral("Cannot read image: ") + reader.errorString());
+    picture.thumbnail = target == thumbnail
+        ? picture.image
+        : picture.image.scaled(thumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return picture;
 }
 
