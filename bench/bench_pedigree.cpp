@@ -3,15 +3,17 @@
 // full four-generation tree with five custom values per animal:
 //   generatePedigree: (a) without photos, (b) with a 1800 × 1800 JPEG photo on every animal (15
 //     different files), each with Latin names or with Cyrillic names (drawn in an embedded system
-//     font) on all 15 cards, the decoded-photo memory emptied before each run; the first run
-//     makes the photos' thumbnails, the later ones print from them;
-//   generatePedigreeAgain: (b) once more with the photos decoded by the generation before;
+//     font) on all 15 cards, laid out afresh with the decoded photos forgotten before each run; the
+//     first run makes the photos' thumbnails, the later ones print from them;
+//   generatePedigreeAgain: (b) laid out again with the photos decoded by the generation before;
 //   generatePedigreeFromThumbnails: 15 photos of 4000 × 3000 whose thumbnails are in the cache,
 //     each run the first chart of a freshly started program (nothing decoded in memory);
 //   generatePedigreeFromPhotos: the same with no thumbnail in the cache: every photo is decoded;
-//   generatePedigreeUnchanged: no photos, the chart made again for an animal nothing changed;
+//   generatePedigreeUnchanged: no photos, the chart made again for an animal nothing changed (its
+//     document is the one made before, and its record is not written);
 //   generatePedigreeFirst: no photos, the animal's first chart (its record takes the new path).
 // The counter file_bytes is the written file's size.
+#include "chart/chart_documents.h"
 #include "database/database.h"
 #include "database/database_factory.h"
 #include "database/database_helper.h"
@@ -219,6 +221,7 @@ void generatePedigree(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         DecodedImages::clear();
+        ChartDocuments::clear();
         state.ResumeTiming();
         size = form.generate(&state).second;
     }
@@ -232,8 +235,12 @@ void generatePedigreeAgain(benchmark::State &state)
     OpenForm form(animals.documents(), animals.subject());
     form.generate(); // untimed: decodes the photos
     qint64 size = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChartDocuments::clear(); // laid out again, from the photos in memory
+        state.ResumeTiming();
         size = form.generate(&state).second;
+    }
     state.counters["file_bytes"] = double(size);
 }
 
@@ -257,6 +264,7 @@ void generatePedigreeFirst(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         database->execute(QStringLiteral("UPDATE Animals SET pedigreePath = NULL")).waitForFinished();
+        ChartDocuments::clear(); // never made before
         auto form = std::make_unique<OpenForm>(animals.documents(), animals.subject());
         state.ResumeTiming();
         size = form->generate(&state).second;

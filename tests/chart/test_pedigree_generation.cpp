@@ -45,6 +45,12 @@ private:
     QPromise<QString> _answer;
 };
 
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 ino_t inodeOf(const QString &path)
 {
     struct stat status
@@ -199,6 +205,49 @@ private slots:
         QVERIFY(inodeOf(secondPath) != firstFile); // a file written afresh in either case
         QCOMPARE(recordedPath(id), std::optional<QString>(secondPath));
         QCOMPARE(driver.lastMessage(), QStringLiteral("Pedigree saved to: ") + secondPath);
+    }
+
+    // A chart made again shows what changed since, in the register or in a photo file, and is
+    // the same document when nothing did.
+    void chartMadeAgainShowsWhatChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing") << "nothing";
+        QTest::newRow("sire renamed") << "sire";
+        QTest::newRow("photo file rewritten") << "photo";
+    }
+    void chartMadeAgainShowsWhatChanged()
+    {
+        QFETCH(QString, change);
+        const QString photo =
+            writeFile(_env->documentsPath() + QStringLiteral("/animal_images/rex.jpg"), jpegPhoto(QSize(600, 600)));
+        const Id sire = addAnimal(*_env, QStringLiteral("Rex"), 0, 0, QStringLiteral("m"), photo);
+        const Id id = addAnimal(*_env, QStringLiteral("Bella"), sire, 0, QStringLiteral("f"));
+        PedigreeDriver &driver = open(id);
+        driver.generate();
+        const QString path = driver.pedigreeFolder() + QLatin1Char('/') + driver.pedigreeFiles().value(0);
+        const QByteArray first = readAll(path);
+        const auto photoColour = [&driver](const QString &sireName = QStringLiteral("Rex")) {
+            const PdfReader reader = driver.lastDocument();
+            const PdfWord rex = reader.wordsNamed(sireName).value(0);
+            return reader.render(0, 144).pixelColor(qRound(2 * (rex.box.left() - 8 - 20)),
+                                                    qRound(2 * (rex.box.top() + 4)));
+        };
+        QVERIFY(qAbs(photoColour().blue() - 40) < 30);
+        if (change == "sire")
+            _env->exec(QStringLiteral("UPDATE Animals SET name = 'Rexi' WHERE id = ?"), {sire});
+        if (change == "photo") {
+            writeFile(photo, jpegPhoto(QSize(600, 600), QColor(40, 60, 200)));
+            QFile file(photo);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        }
+        driver.generate();
+
+        QCOMPARE(readAll(path) == first, change == "nothing");
+        QCOMPARE(driver.lastDocument().wordsNamed(QStringLiteral("Rexi")).size(), change == "sire" ? 1 : 0);
+        QCOMPARE(qAbs(photoColour(change == "sire" ? QStringLiteral("Rexi") : QStringLiteral("Rex")).blue() - 200) < 30,
+                 change == "photo");
     }
 
     void editedNameWithSeparatorNamesTheFileAndIsStored()

@@ -1,6 +1,7 @@
 #include "chart/pedigree_generation.h"
 
 #include "async/background.h"
+#include "chart/chart_documents.h"
 #include "chart/pedigree_chart.h"
 #include "chart/pedigree_file.h"
 #include "database/pedigree_store.h"
@@ -25,8 +26,16 @@ QString writePedigree(PedigreeReading read, const PedigreeRequest &request)
 {
     if (request.dropsStoredValues)
         read.data.dropValuesOf(*request.record.id);
-    const std::unique_ptr<PdfElement> page = buildPedigreePage(read.data, read.settings, request.titleName);
-    const QByteArray document = pedigreeDocumentBytes(*page);
+    // A chart made again from the same is the document made before (laid out, it would be the same).
+    ChartDocuments::Key key = ChartDocuments::keyOf(read, request.titleName);
+    QByteArray document;
+    if (std::optional<QByteArray> known = ChartDocuments::find(key)) {
+        document = std::move(*known);
+    } else {
+        const std::unique_ptr<PdfElement> page = buildPedigreePage(read.data, read.settings, request.titleName);
+        document = pedigreeDocumentBytes(*page);
+        ChartDocuments::insert(std::move(key), document);
+    }
     const QString fileName = reusedPedigreeFileName(request.record.pedigreePath, request.folder, request.titleName)
                                  .value_or(pedigreeFileName(request.titleName, QDateTime::currentMSecsSinceEpoch()));
     return writePedigreeFile(request.folder, fileName, document);
