@@ -4,6 +4,7 @@
 #include "chart/chart_documents.h"
 #include "chart/pedigree_chart.h"
 #include "chart/pedigree_file.h"
+#include "database/database_helper.h"
 #include "database/pedigree_store.h"
 #include "pedigree/pdf_element.h"
 
@@ -41,48 +42,48 @@ QString writePedigree(PedigreeReading read, const PedigreeRequest &request)
     return writePedigreeFile(request.folder, fileName, document);
 }
 
-} // namespace
-
-QCoro::Task<std::optional<QString>> generatePedigree(PedigreeRequest request, QPointer<QObject> requester)
+// Writes the chart's file; then, unless the requester has gone meanwhile, records its path and
+// removes the previous file. Blocks (waits for the database worker too); throws on failure.
+std::optional<QString> writeAndRecord(PedigreeReading read, const PedigreeRequest &request,
+                                      const QPointer<QObject> &requester, Database &database)
 {
-    // The chart is laid out and written as soon as the reads are in, on a background thread: the
-    // UI thread, still repainting where the options dialog was, is not waited for.
-    auto starting = PedigreeStore::startRead(*request.record.id);
-    const QFuture<PedigreeReading> reading = co_await starting;
-    auto writing = continueInBackground(
-        reading, [request](PedigreeReading read) { return writePedigree(std::move(read), request); });
-    const QString path = co_await writing;
-    if (!requester)
-        co_return std::nullopt;
+    const QString path = writePedigree(std::move(read), request);
+    // QPointer's check reads an atomic count, so it may be made away from the requester's thread.
+    if (requester.isNull())
+        return std::nullopt;
 
     const std::optional<QString> previous = request.record.pedigreePath;
     Animal record = request.record;
     record.pedigreePath = path;
-    // The previous file goes once the record holds the new path, so the record always points at a
-    // file that exists; it goes straight from the database worker's answer.
-    const bool replaces = previous && !previous->isEmpty() && *previous != path;
-    std::exception_ptr recordingFailure;
     try {
-        auto queuing = PedigreeStore::startRecordPedigreePath(record);
-        const QFuture<void> recording = co_await queuing;
-        auto replacing = continueInBackground(recording, [replaces, old = previous.value_or(QString())] {
-            if (replaces)
-                removeFile(old);
-        });
-        co_await replacing;
+        PedigreeStore::queueRecordPedigreePath(database, record).waitForFinished();
     } catch (...) {
-        recordingFailure = std::current_exception();
+        // Nothing refers to the new file: it goes again. One that took over the recorded name is
+        // the file the record names, and stays.
+        if (!(previous && *previous == path))
+            removeFile(path);
+        throw;
     }
-    if (recordingFailure) {
-        // Nothing refers to the new file: it goes again. One that took over the previous file's
-        // name is the file the record names, and stays.
-        if (!(previous && *previous == path)) {
-            auto removing = runInBackground([path] { removeFile(path); });
-            co_await removing;
-        }
-        std::rethrow_exception(recordingFailure);
-    }
-    co_return path;
+    // The previous file goes once the record holds the new path, so the record always points at a
+    // file that exists.
+    if (previous && !previous->isEmpty() && *previous != path)
+        removeFile(*previous);
+    return path;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> generatePedigree(PedigreeRequest request, QPointer<QObject> requester)
+{
+    auto connecting = DatabaseHelper::instance().db();
+    const std::shared_ptr<Database> database = co_await connecting;
+    // Everything after the reads runs off the UI thread, one step straight after the other: the
+    // UI thread, still repainting where the options dialog was, is not waited for in between.
+    const QFuture<PedigreeReading> reading = PedigreeStore::queueRead(*database, *request.record.id);
+    auto finishing = continueInBackground(reading, [request, requester, database](PedigreeReading read) {
+        return writeAndRecord(std::move(read), request, requester, *database);
+    });
+    co_return co_await finishing;
 }
 
 } // namespace kinlark

@@ -118,7 +118,12 @@ QCoro::Task<QFuture<PedigreeReading>> PedigreeStore::startRead(Id animalId)
 {
     auto connecting = DatabaseHelper::instance().db();
     const std::shared_ptr<Database> database = co_await connecting;
-    co_return database->run([animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
+    co_return queueRead(*database, animalId);
+}
+
+QFuture<PedigreeReading> PedigreeStore::queueRead(Database &database, Id animalId)
+{
+    return database.run([animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
 }
 
 QCoro::Task<> PedigreeStore::recordPedigreePath(Animal record)
@@ -132,7 +137,12 @@ QCoro::Task<QFuture<void>> PedigreeStore::startRecordPedigreePath(Animal record)
 {
     auto connecting = DatabaseHelper::instance().db();
     const std::shared_ptr<Database> database = co_await connecting;
-    co_return database->transaction([record = std::move(record)](SQLite::Database &connection) {
+    co_return queueRecordPedigreePath(*database, std::move(record));
+}
+
+QFuture<void> PedigreeStore::queueRecordPedigreePath(Database &database, Animal record)
+{
+    return database.transaction([record = std::move(record)](SQLite::Database &connection) {
         if (!holdsAlready(connection, record))
             updateAnimalRecord(connection, record);
     });

@@ -8,6 +8,8 @@
 
 namespace kinlark {
 
+class Database;
+
 // The database side of a pedigree generation.
 class PedigreeStore
 {
@@ -26,6 +28,11 @@ public:
     static QCoro::Task<> recordPedigreePath(Animal record);
     // The same job, handed over once it is queued (see startRead).
     static QCoro::Task<QFuture<void>> startRecordPedigreePath(Animal record);
+
+    // The two jobs queued on an open database, from any thread: work running off the UI thread
+    // can chain them without waiting for it.
+    static QFuture<PedigreeReading> queueRead(Database &database, Id animalId);
+    static QFuture<void> queueRecordPedigreePath(Database &database, Animal record);
 };
 
 // The typed forms of the rows; values another program stored with an unexpected type read as
