@@ -12,7 +12,9 @@
 //   generatePedigreeUnchanged: no photos, the chart made again for an animal nothing changed (its
 //     document is the one made before, and its record is not written);
 //   generatePedigreeFirst: no photos, the animal's first chart (its record takes the new path).
-// The counter file_bytes is the written file's size.
+// The counter file_bytes is the written file's size; to_file_ms the mean time until the file was
+// in place under its name (the generation's own work; the UI thread hands the file over after it
+// has repainted the form where the options dialog was).
 #include "chart/chart_documents.h"
 #include "database/database.h"
 #include "database/database_factory.h"
@@ -40,7 +42,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace kinlark;
 
@@ -81,6 +90,49 @@ QString writePhoto(const QString &path, quint32 seed, QSize size)
     image.save(path, "JPEG", 85);
     return path;
 }
+
+// When a file is renamed into a folder, as the finished chart is, seen from a thread of its own so
+// that a busy UI thread does not delay the observation.
+class FileArrival
+{
+public:
+    explicit FileArrival(const QString &folder) : _descriptor(inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        inotify_add_watch(_descriptor, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+        _watcher = std::thread([this] {
+            pollfd events{_descriptor, POLLIN, 0};
+            while (!_stop && poll(&events, 1, 20) <= 0) {}
+            _arrived = std::chrono::steady_clock::now();
+        });
+    }
+    ~FileArrival()
+    {
+        _stop = true;
+        if (_watcher.joinable())
+            _watcher.join();
+        ::close(_descriptor);
+    }
+    // Waits for the arrival; the time it came.
+    std::chrono::steady_clock::time_point arrived()
+    {
+        if (_watcher.joinable())
+            _watcher.join();
+        return _arrived;
+    }
+
+private:
+    int _descriptor;
+    std::atomic<bool> _stop = false;
+    std::chrono::steady_clock::time_point _arrived;
+    std::thread _watcher;
+};
+
+struct Generation
+{
+    double toViewerMs = 0; // from "Generate" to the file handed to the viewer
+    double toFileMs = 0; // from "Generate" to the file in place under its name
+    qint64 bytes = 0;
+};
 
 void useDocuments(const QString &documents)
 {
@@ -159,8 +211,9 @@ private:
 class OpenForm
 {
 public:
-    OpenForm(const QString &documents, Id subject)
+    OpenForm(const QString &documents, Id subject) : _pedigrees(documents + QStringLiteral("/pedigrees"))
     {
+        QDir().mkpath(_pedigrees);
         useDocuments(documents);
         PlatformServices::instance().setFileOpener(_opener);
         const std::shared_ptr<Database> database = QCoro::waitFor(DatabaseHelper::instance().db());
@@ -173,8 +226,8 @@ public:
     }
 
     // One generation, timed from the choice of "Generate" to the file handed to the viewer (the
-    // benchmark's timing is paused around it when `state` is given): its milliseconds and size.
-    std::pair<double, qint64> generate(benchmark::State *state = nullptr)
+    // benchmark's timing is paused around it when `state` is given).
+    Generation generate(benchmark::State *state = nullptr)
     {
         if (state)
             state->PauseTiming();
@@ -191,41 +244,53 @@ public:
             return entry != nullptr;
         });
         const int before = _opener->count;
-        QElapsedTimer clock;
+        FileArrival arrival(_pedigrees);
         if (state)
             state->ResumeTiming();
-        clock.start();
+        const auto start = std::chrono::steady_clock::now();
         entry->click();
         spinUntil([&] { return _opener->count > before; });
-        const double milliseconds = double(clock.nsecsElapsed()) / 1e6;
+        const auto handedOver = std::chrono::steady_clock::now();
         if (state)
             state->PauseTiming();
         QCoreApplication::processEvents();
-        const qint64 size = QFileInfo(_opener->lastPath).size();
+        Generation generation;
+        generation.toViewerMs = std::chrono::duration<double, std::milli>(handedOver - start).count();
+        generation.toFileMs = std::chrono::duration<double, std::milli>(arrival.arrived() - start).count();
+        generation.bytes = QFileInfo(_opener->lastPath).size();
         if (state)
             state->ResumeTiming();
-        return {milliseconds, size};
+        return generation;
     }
 
 private:
+    QString _pedigrees;
     std::shared_ptr<RecordingOpener> _opener = std::make_shared<RecordingOpener>();
     RootView _root;
     AnimalDetails *_form = nullptr;
 };
 
+// Counts one timed generation: `to_file_ms`, the mean time until the file was in place (the rest
+// is the UI thread's, which repaints the form where the options dialog was before it can hand the
+// file over), and `file_bytes`.
+void record(benchmark::State &state, const Generation &generation)
+{
+    state.counters["to_file_ms"] = benchmark::Counter(state.counters["to_file_ms"].value + generation.toFileMs,
+                                                      benchmark::Counter::kAvgIterations);
+    state.counters["file_bytes"] = double(generation.bytes);
+}
+
 void generatePedigree(benchmark::State &state)
 {
     const Register animals(state.range(0) != 0 ? QSize(1800, 1800) : QSize(), state.range(1) != 0);
     OpenForm form(animals.documents(), animals.subject());
-    qint64 size = 0;
     for (auto _ : state) {
         state.PauseTiming();
         DecodedImages::clear();
         ChartDocuments::clear();
         state.ResumeTiming();
-        size = form.generate(&state).second;
+        record(state, form.generate(&state));
     }
-    state.counters["file_bytes"] = double(size);
 }
 
 // The same animal's pedigree again, the photos decoded by the generation before.
@@ -234,14 +299,12 @@ void generatePedigreeAgain(benchmark::State &state)
     const Register animals(QSize(1800, 1800), false);
     OpenForm form(animals.documents(), animals.subject());
     form.generate(); // untimed: decodes the photos
-    qint64 size = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ChartDocuments::clear(); // laid out again, from the photos in memory
         state.ResumeTiming();
-        size = form.generate(&state).second;
+        record(state, form.generate(&state));
     }
-    state.counters["file_bytes"] = double(size);
 }
 
 void generatePedigreeUnchanged(benchmark::State &state)
@@ -249,10 +312,8 @@ void generatePedigreeUnchanged(benchmark::State &state)
     const Register animals(QSize(), false);
     OpenForm form(animals.documents(), animals.subject());
     form.generate(); // untimed: the first chart, which records the path
-    qint64 size = 0;
     for (auto _ : state)
-        size = form.generate(&state).second;
-    state.counters["file_bytes"] = double(size);
+        record(state, form.generate(&state));
 }
 
 // Each run on a form opened afresh for an animal whose record holds no pedigree yet.
@@ -260,20 +321,18 @@ void generatePedigreeFirst(benchmark::State &state)
 {
     const Register animals(QSize(), false);
     std::shared_ptr<Database> database = QCoro::waitFor(DatabaseHelper::instance().db());
-    qint64 size = 0;
     for (auto _ : state) {
         state.PauseTiming();
         database->execute(QStringLiteral("UPDATE Animals SET pedigreePath = NULL")).waitForFinished();
         ChartDocuments::clear(); // never made before
         auto form = std::make_unique<OpenForm>(animals.documents(), animals.subject());
         state.ResumeTiming();
-        size = form->generate(&state).second;
+        record(state, form->generate(&state));
         state.PauseTiming();
         form.reset();
         database = QCoro::waitFor(DatabaseHelper::instance().db());
         state.ResumeTiming();
     }
-    state.counters["file_bytes"] = double(size);
 }
 
 // The 15 camera photos and their register, made once for the two benchmarks that use them.
@@ -291,8 +350,8 @@ const QString freshProcessFlag = QStringLiteral("--chart-in-fresh-process");
 int runFreshProcess(const QString &documents, Id subject)
 {
     OpenForm form(documents, subject);
-    const auto [milliseconds, size] = form.generate();
-    std::printf("%f %lld\n", milliseconds, static_cast<long long>(size));
+    const Generation generation = form.generate();
+    std::printf("%f %f %lld\n", generation.toViewerMs, generation.toFileMs, static_cast<long long>(generation.bytes));
     return 0;
 }
 
@@ -315,6 +374,7 @@ void chartInFreshProcesses(benchmark::State &state, bool thumbnails)
         return true;
     };
     QStringList figures;
+    double toFile = 0;
     if (thumbnails && !runChart(&figures)) { // untimed: makes the thumbnails
         state.SkipWithError("the chart process failed");
         return;
@@ -327,8 +387,10 @@ void chartInFreshProcesses(benchmark::State &state, bool thumbnails)
             return;
         }
         state.SetIterationTime(figures.value(0).toDouble() / 1000);
+        toFile += figures.value(1).toDouble();
     }
-    state.counters["file_bytes"] = figures.value(1).toDouble();
+    state.counters["to_file_ms"] = benchmark::Counter(toFile, benchmark::Counter::kAvgIterations);
+    state.counters["file_bytes"] = figures.value(2).toDouble();
 }
 
 void generatePedigreeFromThumbnails(benchmark::State &state)
