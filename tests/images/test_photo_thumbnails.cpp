@@ -75,24 +75,24 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QSize>("thumbnailSize");
         QTest::addColumn<QSize>("pictureSize"); // of the picture given for the side
-        QTest::newRow("landscape, printed") << QSize(1000, 750) << printSide << "large" << QSize(256, 192)
-                                            << QSize(256, 192);
-        QTest::newRow("portrait, printed") << QSize(750, 1000) << printSide << "large" << QSize(192, 256)
-                                           << QSize(192, 256);
+        QTest::newRow("landscape, printed")
+            << QSize(1000, 750) << printSide << "large" << QSize(256, 192) << QSize(256, 192);
+        QTest::newRow("portrait, printed")
+            << QSize(750, 1000) << printSide << "large" << QSize(192, 256) << QSize(192, 256);
         QTest::newRow("wide, printed") << QSize(1600, 900) << printSide << "x-large" << QSize(512, 288)
                                        << QSize(512, 288);
         // No thumbnail has the side: the picture is decoded for it each time.
-        QTest::newRow("panorama, printed") << QSize(3000, 500) << printSide << "x-large" << QSize(512, 85)
-                                           << QSize(1002, 167);
-        QTest::newRow("small: the whole photo") << QSize(200, 150) << printSide << "large" << QSize(200, 150)
-                                                << QSize(200, 150);
-        QTest::newRow("tiny: the whole photo") << QSize(120, 90) << printSide << "large" << QSize(120, 90)
-                                               << QSize(120, 90);
-        QTest::newRow("tiny, list row: the whole photo") << QSize(120, 90) << 56 << "normal" << QSize(120, 90)
-                                                         << QSize(120, 90);
+        QTest::newRow("panorama, printed")
+            << QSize(3000, 500) << printSide << "x-large" << QSize(512, 85) << QSize(1002, 167);
+        QTest::newRow("small: the whole photo")
+            << QSize(200, 150) << printSide << "large" << QSize(200, 150) << QSize(200, 150);
+        QTest::newRow("tiny: the whole photo")
+            << QSize(120, 90) << printSide << "large" << QSize(120, 90) << QSize(120, 90);
+        QTest::newRow("tiny, list row: the whole photo")
+            << QSize(120, 90) << 56 << "normal" << QSize(120, 90) << QSize(120, 90);
         QTest::newRow("list row") << QSize(1000, 750) << 56 << "normal" << QSize(128, 96) << QSize(128, 96);
-        QTest::newRow("list row, twice the density") << QSize(1000, 750) << 112 << "large" << QSize(256, 192)
-                                                     << QSize(256, 192);
+        QTest::newRow("list row, twice the density")
+            << QSize(1000, 750) << 112 << "large" << QSize(256, 192) << QSize(256, 192);
     }
     void sizeIsTheSmallestThatCoversTheSide()
     {
@@ -107,10 +107,10 @@ private slots:
         QCOMPARE(made.wholePicture, pictureSize == photoSize);
         for (const ThumbnailSize size : thumbnailSizes)
             QCOMPARE(QFileInfo::exists(thumbnailPath(size, path)), folderNameOf(size) == folder);
-        QCOMPARE(QImage(cache().root() + "/" + folder + "/"
-                        + ThumbnailLocation::fileName(ThumbnailLocation::fileUri(path)))
-                     .size(),
-                 thumbnailSize);
+        QCOMPARE(
+            QImage(cache().root() + "/" + folder + "/" + ThumbnailLocation::fileName(ThumbnailLocation::fileUri(path)))
+                .size(),
+            thumbnailSize);
         // and it is where the next request for the same side finds it, when it has the side
         FileEvents opens(path, IN_OPEN);
         QCOMPARE(_thumbnails->covering(path, side).image.size(), pictureSize);
