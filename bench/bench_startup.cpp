@@ -138,6 +138,12 @@ void BM_StartupToListOf10000(benchmark::State &state)
                  Run{QStringLiteral(STARTUP_PROBE), {QStringLiteral("--list-with-pictures")}, largeRegisterHome()});
 }
 
+// The same as far as the first paint of the list's rows, their pictures still to come.
+void BM_StartupToListRowsOf10000(benchmark::State &state)
+{
+    measureRatio(state, Run{QStringLiteral(STARTUP_PROBE), {QStringLiteral("--list-rows")}, largeRegisterHome()});
+}
+
 // That list scrolled page by page from top to end, in a process of its own per iteration: every
 // frame painted (the page at once, and once more when its missing pictures have arrived). The
 // iteration time is the worst frame; `worst_frame_ms`, `median_frame_ms`, `frames`, and
@@ -165,6 +171,7 @@ void BM_ScrollListOf10000(benchmark::State &state)
 
 BENCHMARK(BM_StartupRatioToMinimalQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_StartupToListOf10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_StartupToListRowsOf10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_ScrollListOf10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

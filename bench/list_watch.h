@@ -12,12 +12,14 @@
 #include <functional>
 
 // Watches the start-up for the Animals list: calls `ready` once the list has been painted with
-// rows and with the pictures of every row it shows (the photos' thumbnails have arrived and been
-// painted). Ends the process with exit code 2 if that never happens within `timeoutMs`.
+// rows and, with `pictures`, with the pictures of every row it shows (the photos' thumbnails have
+// arrived and been painted). Ends the process with exit code 2 if that never happens within
+// `timeoutMs`.
 class ListWatch : public QObject
 {
 public:
-    explicit ListWatch(std::function<void(QListView *)> ready, int timeoutMs = 60000) : _ready(std::move(ready))
+    explicit ListWatch(std::function<void(QListView *)> ready, bool pictures = true, int timeoutMs = 60000)
+        : _ready(std::move(ready)), _pictures(pictures)
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(timeoutMs, [] { std::_Exit(2); });
@@ -35,7 +37,7 @@ protected:
         // This paint asks for the pictures the rows show; the paint after the last has arrived
         // shows them all. Either way the end comes once the paint is done.
         QTimer::singleShot(0, this, [this, list] {
-            if (_done || thumbnails(list)->isMaking())
+            if (_done || (_pictures && thumbnails(list)->isMaking()))
                 return;
             _done = true;
             _ready(list);
@@ -50,5 +52,6 @@ private:
     }
 
     std::function<void(QListView *)> _ready;
+    bool _pictures;
     bool _done = false;
 };

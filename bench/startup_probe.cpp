@@ -1,5 +1,6 @@
-// The host's start-up, unchanged, ending at the first paint of the home screen; with
-// --list-with-pictures at the first paint of the Animals list showing rows with their pictures;
+// The host's start-up, unchanged, ending at the first paint of the home screen; with --list-rows at
+// the first paint of the Animals list showing rows, with --list-with-pictures once those rows show
+// their pictures;
 // with --scroll it then scrolls that list page by page to its end and prints the frame times.
 #include "first_paint_exit.h"
 #include "list_scroll.h"
@@ -26,11 +27,14 @@ int main(int argc, char *argv[])
             std::fflush(nullptr);
             std::_Exit(0);
         });
-    } else if (arguments.contains(QStringLiteral("--list-with-pictures"))) {
-        end = std::make_unique<ListWatch>([](QListView *) {
-            std::fflush(nullptr);
-            std::_Exit(0);
-        });
+    } else if (arguments.contains(QStringLiteral("--list-with-pictures"))
+               || arguments.contains(QStringLiteral("--list-rows"))) {
+        end = std::make_unique<ListWatch>(
+            [](QListView *) {
+                std::fflush(nullptr);
+                std::_Exit(0);
+            },
+            arguments.contains(QStringLiteral("--list-with-pictures")));
     } else {
         end = std::make_unique<FirstPaintExit>(
             [](QObject *watched) { return qobject_cast<kinlark::MyHomePage *>(watched) != nullptr; });
