@@ -132,6 +132,19 @@ std::optional<QString> DatabaseBackup::run(QDate today)
     return target;
 }
 
+QString DatabaseBackup::snapshotBefore(const QString &action, const QDateTime &now)
+{
+    if (!QDir().mkpath(folder()))
+        throw BackupError(QStringLiteral("cannot create the folder %1").arg(folder()));
+    const QString stem = QStringLiteral("pedigree-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))
+        + QStringLiteral("-before-") + action;
+    QString target = QDir(folder()).filePath(stem + QStringLiteral(".db"));
+    for (int attempt = 2; QFileInfo::exists(target); ++attempt)
+        target = QDir(folder()).filePath(stem + QStringLiteral("-%1.db").arg(attempt));
+    writeSnapshot(target);
+    return target;
+}
+
 QList<QDate> DatabaseBackup::existingSnapshots() const
 {
     QList<QDate> dates;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -36,6 +37,10 @@ public:
     // database changed since, then deletes the snapshots the rotation no longer keeps. Returns
     // the new snapshot's path, none when no snapshot was needed. Blocks; throws BackupError.
     std::optional<QString> run(QDate today);
+    // Writes a snapshot now, whatever the day's snapshot holds, before an action that changes
+    // much at once: "pedigree-YYYY-MM-DD-HHmmss-before-<action>.db". The rotation never deletes
+    // it. Returns its path. Blocks; throws BackupError.
+    QString snapshotBefore(const QString &action, const QDateTime &now);
 
     static QString snapshotName(QDate date);
     // The date of a snapshot's file name, none for any other name.

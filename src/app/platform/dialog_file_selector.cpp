@@ -29,6 +29,20 @@ QFuture<std::optional<QString>> DialogFileSelector::openFile(QString typeLabel, 
     return openFileDialog(dialog);
 }
 
+QFuture<std::optional<QString>> DialogFileSelector::saveFile(QString typeLabel, QStringList extensions,
+                                                             QString suggestedPath)
+{
+    auto *dialog = new QFileDialog(_view, QStringLiteral("Save File"));
+    dialog->setNameFilter(fileNameFilter(typeLabel, extensions));
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    if (!extensions.isEmpty())
+        dialog->setDefaultSuffix(extensions.front());
+    dialog->setDirectory(QFileInfo(suggestedPath).absolutePath());
+    dialog->selectFile(QFileInfo(suggestedPath).fileName());
+    return openFileDialog(dialog);
+}
+
 void registerFileSelectorPlugin(PluginRegistrar &registrar)
 {
     registrar.services().setFileSelector(std::make_shared<DialogFileSelector>(registrar.view()));

@@ -11,13 +11,14 @@ namespace kinlark {
 
 class PluginRegistrar;
 
-// The desktop's open-file dialog for one existing file of the given types.
+// The desktop's file dialogs: opening one existing file of the given types, or saving one.
 class DialogFileSelector final : public FileSelector
 {
 public:
     explicit DialogFileSelector(QWidget *view = nullptr) : _view(view) {}
 
     QFuture<std::optional<QString>> openFile(QString typeLabel, QStringList extensions) override;
+    QFuture<std::optional<QString>> saveFile(QString typeLabel, QStringList extensions, QString suggestedPath) override;
 
 private:
     QPointer<QWidget> _view;

@@ -42,9 +42,15 @@ private:
     void _refreshEmptyState();
     void _askForShownPictures();
     QCoro::Task<> _openDetails(std::optional<Animal> animal);
+    // The register as CSV (animals_csv.cpp).
+    void _addCsvEntries();
+    QCoro::Task<> _exportCsv();
+    QCoro::Task<> _importCsv();
 
     RegisterStore _store;
     ScreenOperation *_fetching;
+    ScreenOperation *_exportingCsv = nullptr;
+    ScreenOperation *_importingCsv = nullptr;
     // Holds the loaded animals (_animals) and the rows on display (_filteredAnimals).
     AnimalListModel *_model;
     QLineEdit *_searchInput;
