@@ -22,6 +22,10 @@ class PdfElement;
 std::unique_ptr<PdfElement> buildPedigreePage(const PedigreeData &data, const std::optional<BreederSettings> &settings,
                                               const QString &titleName);
 
+// The pixels a photo's picture needs on its shorter side for the chart to print the photo at the
+// print resolution: the thumbnail a photo gets once it is chosen.
+int pedigreePhotoPixels();
+
 // The finished one-page PDF (US Letter, landscape, 32-point margins) with `page` as its content.
 // Lays the page out and paints it, reading photo files: slow, meant for a background thread.
 QByteArray pedigreeDocumentBytes(PdfElement &page);

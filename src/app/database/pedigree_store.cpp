@@ -57,6 +57,38 @@ PedigreeReading readAll(SQLite::Database &connection, Id animalId)
     return reading;
 }
 
+// Whether the animal's stored row already holds every value `record` would write: a chart made
+// again for an animal nobody changed. Writing it anyway would cost a journal and the commit's syncs.
+bool holdsAlready(SQLite::Database &connection, const Animal &record)
+{
+    if (!record.id)
+        return false;
+    const Rows stored = sql::select(connection, QStringLiteral("Animals"),
+                                    QueryOptions{QStringLiteral("id = ?"), {*record.id}, {}, {}});
+    if (stored.size() != 1)
+        return false;
+    const Row written = record.toMap();
+    for (const auto &[column, value] : written.columns()) {
+        const Value *held = stored.front().find(column);
+        if (!held || *held != value)
+            return false;
+    }
+    return true;
+}
+
+auto readingOf(Id animalId)
+{
+    return [animalId](SQLite::Database &connection) { return readAll(connection, animalId); };
+}
+
+auto recordingOf(Animal record)
+{
+    return [record = std::move(record)](SQLite::Database &connection) {
+        if (!holdsAlready(connection, record))
+            updateAnimalRecord(connection, record);
+    };
+}
+
 } // namespace
 
 void PedigreeData::dropValuesOf(Id animalId)
@@ -91,27 +123,32 @@ PedigreeFieldValue pedigreeFieldValueFromRow(const Row &row)
 
 QCoro::Task<PedigreeReading> PedigreeStore::read(Id animalId)
 {
-    return store::read(_helper, [animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
+    return store::read(_helper, readingOf(animalId));
 }
 
 QCoro::Task<QFuture<PedigreeReading>> PedigreeStore::startRead(Id animalId)
 {
-    return store::startRead(_helper,
-                            [animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
+    return store::startRead(_helper, readingOf(animalId));
+}
+
+QFuture<PedigreeReading> PedigreeStore::queueRead(Database &database, Id animalId)
+{
+    return database.run(readingOf(animalId));
 }
 
 QCoro::Task<> PedigreeStore::recordPedigreePath(Animal record)
 {
-    return store::write(_helper, [record = std::move(record)](SQLite::Database &connection) {
-        updateAnimalRecord(connection, record);
-    });
+    return store::write(_helper, recordingOf(std::move(record)));
 }
 
 QCoro::Task<QFuture<void>> PedigreeStore::startRecordPedigreePath(Animal record)
 {
-    return store::startWrite(_helper, [record = std::move(record)](SQLite::Database &connection) {
-        updateAnimalRecord(connection, record);
-    });
+    return store::startWrite(_helper, recordingOf(std::move(record)));
+}
+
+QFuture<void> PedigreeStore::queueRecordPedigreePath(Database &database, Animal record)
+{
+    return database.transaction(recordingOf(std::move(record)));
 }
 
 } // namespace kinlark
