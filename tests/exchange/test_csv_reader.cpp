@@ -198,8 +198,14 @@ void TestCsvReader::readsLargeFileAsStream()
     QCOMPARE(last.cells[0], QStringLiteral("Animal %1").arg(records - 1));
     QCOMPARE(last.line, 2 + 2 * (records - 1));
     QVERIFY(reports > 100);
+    // AddressSanitizer keeps freed memory in quarantine, so the peak tells nothing of the stream
+    // there; the plain build checks it.
+#ifndef __SANITIZE_ADDRESS__
     const qint64 growth = peakResidentKilobytes() - peakBefore;
     QVERIFY2(growth < 30 * 1024, qPrintable(QStringLiteral("peak grew by %1 kB").arg(growth)));
+#else
+    Q_UNUSED(peakBefore);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCsvReader)
