@@ -1,0 +1,2 @@
+kinlark_add_benchmark(bench_breeding bench_breeding.cpp)
+target_link_libraries(bench_breeding PRIVATE SQLiteCpp)
