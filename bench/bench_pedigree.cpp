@@ -9,7 +9,7 @@
 #include "database/database_factory.h"
 #include "database/database_helper.h"
 #include "database/models/animal.h"
-#include "pages/animal_details.h"
+#include "pages/animal_form/animal_details.h"
 #include "pedigree/decoded_images.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"

@@ -4,8 +4,8 @@
 #include "database/database_helper.h"
 #include "database/models/animal.h"
 #include "database/register_store.h"
-#include "pages/animal_list_model.h"
-#include "pages/animals.h"
+#include "pages/animals/animal_list_model.h"
+#include "pages/animals/animals.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
 

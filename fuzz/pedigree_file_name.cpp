@@ -2,7 +2,7 @@
 // fits a file system's name limit and keeps its fixed parts.
 #include "fuzz_support.h"
 
-#include "pages/pedigree_file.h"
+#include "chart/pedigree_file.h"
 
 #include <QDir>
 #include <QFileInfo>

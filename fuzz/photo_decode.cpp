@@ -3,8 +3,8 @@
 // bytes with their error or give a picture of the asked-for size.
 #include "fuzz_support.h"
 
-#include "pedigree/pdf_error.h"
-#include "pedigree/print_image.h"
+#include "images/image_decode_error.h"
+#include "images/print_image.h"
 
 #include <QImage>
 
@@ -30,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzz::require(image.width() <= std::ceil(box.width() * perPoint) + 1
                           || image.height() <= std::ceil(box.height() * perPoint) + 1,
                       "never decoded beyond the print resolution of its box");
-    } catch (const PdfError &) {}
+    } catch (const ImageDecodeError &) {}
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/database.h"
-#include "database/value.h"
+#include "database/models/value.h"
 
 #include <QString>
 

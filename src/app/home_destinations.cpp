@@ -1,8 +1,8 @@
 #include "home_destinations.h"
 
-#include "pages/animals.h"
-#include "pages/breeds.h"
-#include "pages/settings.h"
+#include "pages/animals/animals.h"
+#include "pages/breeds/breeds.h"
+#include "pages/settings/settings.h"
 
 namespace kinlark {
 

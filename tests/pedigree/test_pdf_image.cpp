@@ -1,8 +1,9 @@
+#include "images/image_decode_error.h"
+#include "images/print_image.h"
 #include "pedigree/pdf_document.h"
 #include "pedigree/pdf_error.h"
 #include "pedigree/pdf_flex.h"
 #include "pedigree/pdf_image.h"
-#include "pedigree/print_image.h"
 #include "support/pdf_reader.h"
 
 #include <QBuffer>
@@ -196,7 +197,7 @@ private slots:
     void rejectsDataThatIsNoImage()
     {
         QFETCH(QByteArray, bytes);
-        QVERIFY_THROWS_EXCEPTION(PdfError, decodeForPrint(bytes, QSizeF(40, 40)));
+        QVERIFY_THROWS_EXCEPTION(ImageDecodeError, decodeForPrint(bytes, QSizeF(40, 40)));
     }
 
     void embedsTheCroppedImageNotTheOriginal()

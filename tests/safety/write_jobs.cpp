@@ -1,5 +1,6 @@
 #include "write_jobs.h"
 
+#include "chart/pedigree_file.h"
 #include "database/animal_store.h"
 #include "database/breed_store.h"
 #include "database/database_factory.h"
@@ -8,7 +9,6 @@
 #include "database/pedigree_store.h"
 #include "database/settings_store.h"
 #include "database/sql.h"
-#include "pages/pedigree_file.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
 #include "support/await_task.h"

@@ -2,9 +2,9 @@
 
 #include "database/database_damage.h"
 #include "database/database_error.h"
+#include "database/models/value.h"
 #include "database/sql.h"
 #include "database/sql_executor.h"
-#include "database/value.h"
 
 #include <SQLiteCpp/Exception.h>
 

@@ -2,7 +2,7 @@
 
 #include "database/database.h"
 #include "database/models/base_model.h"
-#include "database/value.h"
+#include "database/models/value.h"
 
 #include <QCoroTask>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/models/base_model.h"
-#include "database/value.h"
+#include "database/models/value.h"
 
 namespace SQLite {
 class Database;

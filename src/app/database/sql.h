@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/value.h"
+#include "database/models/value.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "pedigree/pdf_image.h"
 
+#include "images/print_image.h"
 #include "pedigree/decoded_images.h"
 #include "pedigree/pdf_canvas.h"
 #include "pedigree/pdf_error.h"
-#include "pedigree/print_image.h"
 
 #include <QFile>
 #include <QThreadPool>
@@ -73,10 +73,12 @@ QSizeF PdfImage::layout(const PdfFonts &, QSizeF)
     try {
         if (!_decoded)
             _decoded = _decoding.get();
-    } catch (const PdfError &error) {
+    } catch (const std::exception &error) {
+        // The file could not be read, or its bytes are no image.
+        const QString reason = QString::fromUtf8(error.what());
         if (_description.isEmpty())
-            throw;
-        throw PdfError(QStringLiteral("%1 cannot be printed: %2").arg(_description, QString::fromUtf8(error.what())));
+            throw PdfError(reason);
+        throw PdfError(QStringLiteral("%1 cannot be printed: %2").arg(_description, reason));
     }
     return remember(_fixed);
 }

@@ -1,9 +1,9 @@
 #include "platform/gallery_image_chooser.h"
 
 #include "images/image_bytes.h"
+#include "images/scaled_pictures.h"
 #include "platform/file_dialog_answer.h"
 #include "platform/plugin_registry.h"
-#include "platform/scaled_pictures.h"
 
 #include <QDir>
 #include <QFile>

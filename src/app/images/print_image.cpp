@@ -1,0 +1,64 @@
+#include "images/print_image.h"
+
+#include "images/image_bytes.h"
+#include "images/image_decode_error.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kinlark {
+
+namespace {
+
+QSize pixelsFor(QSizeF boxPoints)
+{
+    const qreal perPoint = printDotsPerInch / 72;
+    return QSize(std::max(1, int(std::ceil(boxPoints.width() * perPoint))),
+                 std::max(1, int(std::ceil(boxPoints.height() * perPoint))));
+}
+
+// The centred part of `full` with the proportions of `target`.
+QRect centredCover(QSize full, QSizeF target)
+{
+    const qreal scale = std::min(full.width() / target.width(), full.height() / target.height());
+    const QSize part(std::max(1, qRound(target.width() * scale)), std::max(1, qRound(target.height() * scale)));
+    return QRect(QPoint((full.width() - part.width()) / 2, (full.height() - part.height()) / 2), part);
+}
+
+} // namespace
+
+QImage decodeForPrint(const QByteArray &bytes, QSizeF boxPoints)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (!stored.isValid())
+        throw ImageDecodeError(QStringLiteral("Cannot read image: ") + reader.errorString());
+    if (reader.format() == "jpeg" && isTruncatedJpeg(bytes))
+        throw ImageDecodeError(QStringLiteral("Cannot read image: the JPEG data is truncated"));
+
+    // Scaling and clipping apply to the image as stored, before it is turned upright.
+    QSize target = pixelsFor(boxPoints);
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        target.transpose();
+    const qreal scale = std::max(qreal(target.width()) / stored.width(), qreal(target.height()) / stored.height());
+    if (scale < 1) {
+        const QSize scaled(std::max(1, qRound(stored.width() * scale)), std::max(1, qRound(stored.height() * scale)));
+        reader.setScaledSize(scaled);
+        reader.setScaledClipRect(centredCover(scaled, target));
+    } else {
+        reader.setClipRect(centredCover(stored, target));
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        throw ImageDecodeError(QStringLiteral("Cannot read image: ") + reader.errorString());
+    return image;
+}
+
+} // namespace kinlark

@@ -1,0 +1,94 @@
+#include "images/thumbnail_cache.h"
+
+#include "async/background.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFuture>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kinlark {
+
+namespace {
+
+// About 1,500 thumbnails at 56 by 56 on a high-density screen.
+constexpr qsizetype cacheBytes = 80 * 1024 * 1024;
+
+qsizetype costOf(const QImage &image)
+{
+    return std::max<qsizetype>(image.sizeInBytes(), 1);
+}
+
+} // namespace
+
+ThumbnailCache::ThumbnailCache(QSize size, qreal cornerRadius, QObject *parent)
+    : QObject(parent), _size(size), _cornerRadius(cornerRadius), _images(cacheBytes)
+{}
+
+QImage ThumbnailCache::thumbnail(const QString &path, qreal devicePixelRatio)
+{
+    const QFileInfo file(path);
+    // A file replaced under the same name gets a new thumbnail.
+    const QString key = path + QLatin1Char('|') + QString::number(file.lastModified().toMSecsSinceEpoch())
+        + QLatin1Char('|') + QString::number(devicePixelRatio);
+    if (const QImage *image = _images.object(key))
+        return *image;
+    if (_pending.contains(key))
+        return {};
+
+    _pending.insert(key);
+    const QSize pixelSize = _size * devicePixelRatio;
+    const qreal radius = _cornerRadius * devicePixelRatio;
+    QFuture<QImage> future = runInBackground([path, pixelSize, radius, devicePixelRatio] {
+        QImage image = makeThumbnail(path, pixelSize, radius);
+        image.setDevicePixelRatio(devicePixelRatio);
+        return image;
+    });
+    // A picture that cannot be read is cached as an empty thumbnail, like an unreadable one.
+    future.then(this, [this, key](QFuture<QImage> finished) {
+        QImage image;
+        try {
+            image = finished.result();
+        } catch (...) {}
+        _pending.remove(key);
+        _images.insert(key, new QImage(image), costOf(image));
+        emit thumbnailReady();
+    });
+    return {};
+}
+
+QImage ThumbnailCache::makeThumbnail(const QString &path, QSize pixelSize, qreal cornerRadius)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize source = reader.size();
+    if (!source.isValid() || source.isEmpty())
+        return {};
+    // Scale the shorter side to the thumbnail and keep the centre square; the decoder scales
+    // while decoding (JPEG), which is much faster than decoding the whole picture.
+    const qreal scale =
+        std::max(qreal(pixelSize.width()) / source.width(), qreal(pixelSize.height()) / source.height());
+    const QSize scaled(std::max(1, qRound(source.width() * scale)), std::max(1, qRound(source.height() * scale)));
+    reader.setScaledSize(scaled);
+    reader.setScaledClipRect(
+        QRect(QPoint((scaled.width() - pixelSize.width()) / 2, (scaled.height() - pixelSize.height()) / 2), pixelSize));
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return {};
+
+    QImage thumbnail(pixelSize, QImage::Format_ARGB32_Premultiplied);
+    thumbnail.fill(Qt::transparent);
+    QPainter painter(&thumbnail);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath corners;
+    corners.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(pixelSize)), cornerRadius, cornerRadius);
+    painter.setClipPath(corners);
+    painter.drawImage(QRect(QPoint(0, 0), pixelSize), picture);
+    painter.end();
+    return thumbnail;
+}
+
+} // namespace kinlark

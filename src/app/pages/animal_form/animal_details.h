@@ -1,0 +1,116 @@
+#pragma once
+
+#include "database/models/animal.h"
+#include "database/models/breed.h"
+#include "database/models/local_date_time.h"
+#include "toolkit/page.h"
+
+#include <QCoroTask>
+
+#include <optional>
+#include <vector>
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+
+namespace kinlark {
+
+class AnimalPhoto;
+class CustomFieldInputs;
+class DateField;
+class LabeledInput;
+class ParentLookup;
+class ScreenOperation;
+
+// The form on which one animal is created or edited. It keeps the animal's state and composes the
+// parts that own theirs: the photo (AnimalPhoto), the breed's custom field inputs
+// (CustomFieldInputs) and the sire and dam lookups (ParentLookup). Its member definitions are split
+// by piece: animal_details.cpp (core fields and saving), animal_details_breed.cpp (the breed and
+// its custom field values), animal_details_parents.cpp (the parents' names on opening) and
+// animal_details_pedigree.cpp (the pedigree options and opening; the chart is made by
+// chart/pedigree_generation). After a successful save it closes itself with the result true.
+//
+// Its operations run as ScreenOperations named after them ("loadBreeds", "loadInitialParentNames",
+// "saveAnimal", "generatePedigree", "openPedigree"): a second start while one runs is ignored, a
+// failure shows the operation's message, and finished() tells tests when a run has ended.
+class AnimalDetails : public Page
+{
+    Q_OBJECT
+
+public:
+    explicit AnimalDetails(std::optional<Animal> animal = std::nullopt, QWidget *parent = nullptr);
+    ~AnimalDetails() override;
+
+private:
+    // --- core (animal_details.cpp) ---
+    QWidget *_buildBody();
+    QWidget *_buildSexGroup();
+    void _refreshTitleBar();
+    bool _validateForm();
+    Animal _animalRecord() const;
+    QCoro::Task<> _selectDate();
+    QCoro::Task<> _saveAnimal();
+
+    // --- breed and custom field values (animal_details_breed.cpp) ---
+    QCoro::Task<> _loadBreeds();
+    void _refreshBreedDropdown();
+    void _onBreedChosen(int index);
+    QCoro::Task<> _changeBreed(OptionalId breedId);
+    // Fills the custom field inputs for the chosen breed: the stored values, unless a breed change
+    // is pending (they are then another breed's and go with the next write of the record).
+    QCoro::Task<> _loadCustomFields();
+    // Whether the chosen breed differs from the breed the stored record (and its values) has.
+    bool _breedChangePending() const;
+
+    // --- parents (animal_details_parents.cpp) ---
+    QCoro::Task<> _loadInitialParentNames();
+
+    // --- pedigree (animal_details_pedigree.cpp) ---
+    QCoro::Task<> _showPedigreeOptions();
+    QCoro::Task<> _generatePedigree();
+    QCoro::Task<> _openPedigree();
+
+    ScreenOperation *_addOperation(const QString &name, const QString &failurePrefix,
+                                   QCoro::Task<> (AnimalDetails::*body)());
+
+    // The animal's state as edited on the form.
+    OptionalId _animalId;
+    QString _name;
+    std::optional<QString> _selectedSex;
+    std::optional<LocalDateTime> _dateOfBirth;
+    OptionalId _sireId = 0;
+    OptionalId _damId = 0;
+    std::optional<QString> _photoPath;
+    std::optional<QString> _pedigreePath;
+    OptionalId _selectedBreedId;
+    // The breedId of the stored record, which its custom values belong to.
+    OptionalId _storedBreedId;
+
+    // Every breed, sorted by name in code-unit order.
+    std::vector<Breed> _breeds;
+
+    // The parts.
+    AnimalPhoto *_photo = nullptr;
+    CustomFieldInputs *_customFieldInputs = nullptr;
+    ParentLookup *_sireLookup = nullptr;
+    ParentLookup *_damLookup = nullptr;
+
+    // Widgets of the core.
+    QToolButton *_pedigreeButton = nullptr;
+    QLineEdit *_nameInput = nullptr;
+    LabeledInput *_nameField = nullptr;
+    QButtonGroup *_sexChoices = nullptr;
+    DateField *_dateField = nullptr;
+    QComboBox *_breedDropdown = nullptr;
+
+    // The operations.
+    ScreenOperation *_loadBreedsOperation = nullptr;
+    ScreenOperation *_loadParentNamesOperation = nullptr;
+    ScreenOperation *_saveOperation = nullptr;
+    ScreenOperation *_generateOperation = nullptr;
+    ScreenOperation *_openOperation = nullptr;
+};
+
+} // namespace kinlark

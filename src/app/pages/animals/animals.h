@@ -1,0 +1,62 @@
+#pragma once
+
+#include "database/models/animal.h"
+#include "database/register_store.h"
+#include "toolkit/page.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+class QMenu;
+class QToolButton;
+
+namespace kinlark {
+
+class AnimalListModel;
+class ScreenOperation;
+class SortMenu;
+
+// The register's list: every animal with its thumbnail, name, sex and date of birth, narrowed by
+// name while the user types and sorted by name or date of birth. Opens the animal form and loads
+// the list again when the form closes. Filtering and sorting work on the records loaded once.
+// Its load is the operation "fetchAnimals" (tests wait for its finished()).
+class Animals : public Page
+{
+    Q_OBJECT
+
+public:
+    explicit Animals(QWidget *parent = nullptr);
+    ~Animals() override;
+
+private:
+    QCoro::Task<> _fetchAnimals();
+    void _reportUnreadable(const RegisterLoad &load);
+    void _filterAnimals();
+    void _sortAnimals();
+    void _chooseSort(const QString &value);
+    void _refreshEmptyState();
+    QCoro::Task<> _openDetails(std::optional<Animal> animal);
+
+    RegisterStore _store;
+    ScreenOperation *_fetching;
+    // Holds the loaded animals (_animals) and the rows on display (_filteredAnimals).
+    AnimalListModel *_model;
+    QLineEdit *_searchInput;
+    QString _sortBy = QStringLiteral("name");
+    bool _sortAscending = true;
+
+    SortMenu *_sortMenu;
+    QMenu *_moreOptionsMenu = nullptr;
+    QToolButton *_clearButton;
+    QStackedWidget *_content;
+    QListView *_list;
+    QLabel *_emptyText;
+    bool _formOpen = false;
+};
+
+} // namespace kinlark
