@@ -3,7 +3,9 @@
 // (100 sires and 1,000 dams a generation, chosen among the males and females of those two
 // generations; every mating a random sire with a random dam), so ancestors repeat as in a breed.
 // Measured: F of every animal; one animal's F with its common ancestors and depth; one trial
-// mating; reading the graph from the store; the graph's memory (counters).
+// mating; reading the graph from the store; the graph's memory (counters); and the time from
+// opening the form of the deepest animal to its painted Breeding section, with the register read
+// for the first time in the process (cold) or already current (warm).
 #include "breeding/breeding_figures.h"
 #include "breeding/inbreeding_table.h"
 #include "breeding/pedigree_graph.h"
@@ -11,13 +13,20 @@
 #include "database/database_helper.h"
 #include "database/lineage_store.h"
 #include "database/models/local_date_time.h"
+#include "pages/animal_form/animal_details.h"
+#include "pages/animal_form/breeding_section.h"
+#include "pages/breeding/inbreeding_view.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page.h"
+#include "toolkit/root_view.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCoroFuture>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -188,16 +197,62 @@ void BM_TrialMating(benchmark::State &state)
     }
 }
 
+Animal storedAnimal(Id id)
+{
+    const Rows rows = QCoro::waitFor(DatabaseHelper::instance().queryById(id));
+    return Animal::fromMap(rows.front());
+}
+
+// From pushing the form of the last-born animal to the first paint of its Breeding section with
+// its figures. Argument 0: cold (a fresh connection, so the register is read and computed
+// again, as for the first form of a process); 1: warm.
+void BM_FormToPaintedBreedingSection(benchmark::State &state)
+{
+    const bool cold = state.range(0) == 0;
+    const Register &r = theRegister();
+    const Animal deepest = storedAnimal(r.graph->record(r.graph->size() - 1).id);
+    RootView root;
+    root.setHome(new Page);
+    root.resize(480, 900);
+    root.show();
+    QString shown;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (cold) {
+            DatabaseHelper::instance().close();
+            QCoro::waitFor(DatabaseHelper::instance().db());
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        auto *form = new AnimalDetails(deepest);
+        root.navigator()->push(form);
+        QLabel *value = form->findChild<BreedingSection *>()->figures()->valueLabel();
+        while (value->text().startsWith(QStringLiteral("Computing")))
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // Brought into view and painted.
+        form->findChild<BreedingSection *>()->window()->repaint();
+        state.PauseTiming();
+        shown = value->text();
+        root.navigator()->pop(form);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetLabel(shown.toStdString());
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InbreedingOfEveryAnimal)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OneAnimal)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TrialMating)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FormToPaintedBreedingSection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     QTemporaryDir documents;
     PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents.path()));
     DatabaseHelper::instance().setDatabaseFactory(

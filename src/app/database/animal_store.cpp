@@ -1,5 +1,6 @@
 #include "database/animal_store.h"
 
+#include "database/animal_changes.h"
 #include "database/breed_store.h"
 #include "database/database_helper.h"
 #include "database/sql.h"
@@ -72,7 +73,9 @@ QCoro::Task<Id> AnimalStore::saveAnimal(AnimalSave save)
     const std::shared_ptr<Database> database = co_await connecting;
     auto saving = database->transaction(
         [save = std::move(save)](SQLite::Database &connection) { return saveInTransaction(connection, save); });
-    co_return co_await saving;
+    const Id id = co_await saving;
+    AnimalChanges::instance().notify({id});
+    co_return id;
 }
 
 QCoro::Task<std::vector<Animal>> AnimalStore::searchParents(QString text, QString sex)

@@ -1,5 +1,6 @@
 #include "database/pedigree_store.h"
 
+#include "database/animal_changes.h"
 #include "database/animal_store.h"
 #include "database/database_helper.h"
 #include "database/pedigree_queries.h"
@@ -39,6 +40,16 @@ std::optional<std::int64_t> integerOf(const Value &value)
     return std::nullopt;
 }
 
+// The custom values of the animals read and the first settings row, into `reading`.
+void readValuesAndSettings(SQLite::Database &connection, const Values &ids, PedigreeReading &reading)
+{
+    for (const Row &row : pedigree::fieldRows(connection, ids))
+        reading.data.fields.push_back(pedigreeFieldValueFromRow(row));
+    const Rows settings = sql::select(connection, QStringLiteral("BreederSettings"));
+    if (!settings.empty())
+        reading.settings = BreederSettings::fromMap(settings.front());
+}
+
 PedigreeReading readAll(SQLite::Database &connection, Id animalId)
 {
     PedigreeReading reading;
@@ -48,11 +59,28 @@ PedigreeReading readAll(SQLite::Database &connection, Id animalId)
         reading.data.animals.push_back(pedigreeAnimalFromRow(row));
         ids.push_back(row.value(u"id"));
     }
-    for (const Row &row : pedigree::fieldRows(connection, ids))
-        reading.data.fields.push_back(pedigreeFieldValueFromRow(row));
-    const Rows settings = sql::select(connection, QStringLiteral("BreederSettings"));
-    if (!settings.empty())
-        reading.settings = BreederSettings::fromMap(settings.front());
+    readValuesAndSettings(connection, ids, reading);
+    return reading;
+}
+
+PedigreeReading readPlannedLitterData(SQLite::Database &connection, Id sireId, Id damId)
+{
+    PedigreeReading reading;
+    PedigreeAnimal subject;
+    subject.depth = 1;
+    subject.sireId = sireId;
+    subject.damId = damId;
+    reading.data.animals.push_back(subject);
+    Values ids;
+    for (const Id parent : {sireId, damId}) {
+        for (const Row &row : pedigree::ancestryRows(connection, parent)) {
+            PedigreeAnimal animal = pedigreeAnimalFromRow(row);
+            ++animal.depth;
+            reading.data.animals.push_back(std::move(animal));
+            ids.push_back(row.value(u"id"));
+        }
+    }
+    readValuesAndSettings(connection, ids, reading);
     return reading;
 }
 
@@ -102,6 +130,15 @@ QCoro::Task<QFuture<PedigreeReading>> PedigreeStore::startRead(Id animalId)
     co_return database->run([animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
 }
 
+QCoro::Task<PedigreeReading> PedigreeStore::readPlannedLitter(Id sireId, Id damId)
+{
+    auto connecting = DatabaseHelper::instance().db();
+    const std::shared_ptr<Database> database = co_await connecting;
+    auto reading = database->run(
+        [sireId, damId](SQLite::Database &connection) { return readPlannedLitterData(connection, sireId, damId); });
+    co_return co_await reading;
+}
+
 QCoro::Task<> PedigreeStore::recordPedigreePath(Animal record)
 {
     auto starting = startRecordPedigreePath(std::move(record));
@@ -113,8 +150,11 @@ QCoro::Task<QFuture<void>> PedigreeStore::startRecordPedigreePath(Animal record)
 {
     auto connecting = DatabaseHelper::instance().db();
     const std::shared_ptr<Database> database = co_await connecting;
-    co_return database->transaction(
-        [record = std::move(record)](SQLite::Database &connection) { updateAnimalRecord(connection, record); });
+    const Id id = record.id.value_or(0);
+    // The row's every column is rewritten (parents and sex as the form holds them): heard once committed.
+    co_return database
+        ->transaction([record = std::move(record)](SQLite::Database &connection) { updateAnimalRecord(connection, record); })
+        .then([id] { AnimalChanges::instance().notify({id}); });
 }
 
 } // namespace kinlark

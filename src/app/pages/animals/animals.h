@@ -41,6 +41,10 @@ private:
     void _chooseSort(const QString &value);
     void _refreshEmptyState();
     QCoro::Task<> _openDetails(std::optional<Animal> animal);
+    // The breeding entries of "More options" (animals_breeding.cpp): "Trial mating…" and "Check pedigrees".
+    void _addBreedingEntries();
+    // Shows a page over the list; the list is loaded again when it closes.
+    QCoro::Task<> _openRegisterPage(Page *page);
 
     RegisterStore _store;
     ScreenOperation *_fetching;
