@@ -9,8 +9,8 @@
 #include "breeding/breeding_figures.h"
 #include "breeding/inbreeding_table.h"
 #include "breeding/pedigree_graph.h"
-#include "database/database_factory.h"
 #include "database/database_helper.h"
+#include "database/internal/database.h"
 #include "database/lineage_store.h"
 #include "database/models/local_date_time.h"
 #include "pages/animal_form/animal_details.h"
@@ -255,8 +255,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QTemporaryDir documents;
     PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents.path()));
-    DatabaseHelper::instance().setDatabaseFactory(
-        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
     auto database = QCoro::waitFor(DatabaseHelper::instance().db());
     auto filling = database->run([](SQLite::Database &connection) {
         fillRegister(connection);

@@ -5,9 +5,8 @@
 // card serves another), each with Latin names or with Cyrillic names (drawn in an embedded system
 // font) on all 15 cards, every photo decoded afresh; and (c) the photo chart generated again with
 // the photos decoded by the generation before. The counter file_bytes is the written file's size.
-#include "database/database.h"
-#include "database/database_factory.h"
 #include "database/database_helper.h"
+#include "database/internal/database.h"
 #include "database/models/animal.h"
 #include "pages/animal_form/animal_details.h"
 #include "pedigree/decoded_images.h"
@@ -90,8 +89,7 @@ public:
     {
         auto &services = PlatformServices::instance();
         services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(_documents.path()));
-        DatabaseHelper::instance().setDatabaseFactory(
-            std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+        DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
         services.setFileOpener(_opener);
         DatabaseHelper::instance().close();
         _database = QCoro::waitFor(DatabaseHelper::instance().db());

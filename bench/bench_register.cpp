@@ -1,7 +1,7 @@
 // The animal register with 100,000 generated animals: loading the list, one keystroke in the
 // list's search box, one keystroke in a parent lookup, and the resident memory with the list shown.
-#include "database/database_factory.h"
 #include "database/database_helper.h"
+#include "database/internal/database.h"
 #include "database/models/animal.h"
 #include "database/register_store.h"
 #include "pages/animals/animal_list_model.h"
@@ -186,8 +186,7 @@ const QString residentProbeFlag = QStringLiteral("--resident-probe");
 int runResidentProbe(const QString &documents)
 {
     PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents));
-    DatabaseHelper::instance().setDatabaseFactory(
-        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
     Animals screen;
     screen.resize(420, 800);
     screen.show();
@@ -253,8 +252,7 @@ int main(int argc, char **argv)
     documentsPath() = documents.path();
     auto &services = PlatformServices::instance();
     services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents.path()));
-    DatabaseHelper::instance().setDatabaseFactory(
-        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
     auto database = QCoro::waitFor(DatabaseHelper::instance().db());
     auto filling = database->run([](SQLite::Database &connection) {
         fillRegister(connection);

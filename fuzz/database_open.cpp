@@ -5,7 +5,6 @@
 #include "fuzz_support.h"
 #include "run_task.h"
 
-#include "database/database_factory.h"
 #include "database/database_helper.h"
 #include "database/models/animal.h"
 #include "database/models/breed.h"
@@ -68,8 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fuzz::ensureApplication();
     folder = new QTemporaryDir;
     PlatformServices::instance().setDocumentsFolder(std::make_shared<FixedDocumentsFolder>(folder->path()));
-    DatabaseHelper::instance().setDatabaseFactory(
-        std::make_shared<DatabaseFactory>(std::make_shared<InlineExecutor>()));
+    DatabaseHelper::instance().chooseEngine(DatabaseEngine::Inline);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/database.h"
+#include "database/internal/database.h"
 #include "database/models/value.h"
 
 #include <QString>

@@ -12,7 +12,7 @@ set -euo pipefail
 build_and_run=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-image-formats-plugins
-    qcoro-qt6-dev libsqlite3-dev libsqlitecpp-dev libhpdf-dev
+    qcoro-qt6-dev libsqlite3-dev libsqlitecpp-dev libhpdf-dev libcsv-dev
     libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
     xdg-utils
 )

@@ -1,9 +1,9 @@
 #include "background_checks.h"
 
 #include "async/background.h"
-#include "database/database.h"
 #include "database/database_backup.h"
 #include "database/database_error.h"
+#include "database/database_file.h"
 #include "startup_failure_view.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/navigator.h"
@@ -21,9 +21,9 @@ BackgroundChecks::BackgroundChecks(RootView *rootView, std::shared_ptr<Database>
     : QObject(rootView), _rootView(rootView), _database(std::move(database))
 {
     const QPointer<RootView> view(rootView);
-    const QString path = _database->path();
+    const QString path = databaseFilePath(*_database);
     // Called on the thread that saw the damage; the report is shown from the event loop.
-    _database->damage().onDamage([view, path](const QString &cause) {
+    databaseDamage(*_database).onDamage([view, path](const QString &cause) {
         QMetaObject::invokeMethod(
             qApp, [view, path, cause] { showDamage(view, path, cause); }, Qt::QueuedConnection);
     });
@@ -74,17 +74,17 @@ QCoro::Task<> BackgroundChecks::_run()
 QCoro::Task<bool> BackgroundChecks::_checkFile()
 {
     QPointer self(this);
-    const QString path = _database->path();
+    const QString path = databaseFilePath(*_database);
     std::shared_ptr<Database> database = _database;
     auto checking = runInBackground([path] { return quickCheck(path); });
     try {
         const QString result = co_await checking;
         if (result == QStringLiteral("ok"))
             co_return true;
-        database->damage().report(result);
+        databaseDamage(*database).report(result);
     } catch (const DatabaseError &error) {
         // A file that cannot be read at all is damaged; a busy one is checked next time.
-        database->damage().noteFailure(error.sqliteCode(), errorText(error));
+        databaseDamage(*database).noteFailure(error.sqliteCode(), errorText(error));
     } catch (const std::exception &) {}
     co_return false;
 }
@@ -92,7 +92,7 @@ QCoro::Task<bool> BackgroundChecks::_checkFile()
 QCoro::Task<> BackgroundChecks::_writeSnapshot()
 {
     QPointer self(this);
-    const QString path = _database->path();
+    const QString path = databaseFilePath(*_database);
     auto writing = runInBackground([path] { return DatabaseBackup(path).run(QDate::currentDate()); });
     try {
         co_await writing;

@@ -2,7 +2,6 @@
 
 #include "background_checks.h"
 #include "database/database_error.h"
-#include "database/database_factory.h"
 #include "database/database_helper.h"
 #include "my_app.h"
 #include "platform/platform_services.h"
@@ -41,8 +40,7 @@ QCoro::Task<> main()
     QPointer<RootView> rootView(RootView::current());
     auto &services = PlatformServices::instance();
     services.initialize();
-    DatabaseHelper::instance().setDatabaseFactory(
-        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
 
     // The worker opens the database while this thread builds the home screen; the screen is
     // shown only once the database is open, and discarded unseen when it cannot be opened.

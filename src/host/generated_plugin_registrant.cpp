@@ -1,10 +1,10 @@
 #include "generated_plugin_registrant.h"
 
-#include "database/sqlite_plugin.h"
-#include "platform/dialog_file_selector.h"
-#include "platform/gallery_image_chooser.h"
-#include "platform/plugin_registry.h"
-#include "platform/system_print_service.h"
+#include "platform/plugins/dialog_file_selector.h"
+#include "platform/plugins/gallery_image_chooser.h"
+#include "platform/plugins/plugin_registry.h"
+#include "platform/plugins/sqlite_plugin.h"
+#include "platform/plugins/system_print_service.h"
 
 void RegisterGeneratedPlugins(kinlark::PluginRegistry *registry)
 {

@@ -2,7 +2,7 @@
 
 #include "generated_plugin_registrant.h"
 #include "main.h"
-#include "platform/plugin_registry.h"
+#include "platform/plugins/plugin_registry.h"
 #include "toolkit/root_view.h"
 
 namespace kinlark {

@@ -1,7 +1,12 @@
 #include "async/background.h"
 #include "async/finish_once.h"
+#include "support/await_task.h"
 
+#include <QCoroTimer>
 #include <QTest>
+
+#include <chrono>
+#include <memory>
 
 #include <stdexcept>
 
@@ -19,6 +24,12 @@ QString failureOf(const QFuture<int> &future)
     return {};
 }
 
+QCoro::Task<> sleepThenMark(std::chrono::milliseconds duration, std::shared_ptr<bool> finished)
+{
+    co_await QCoro::sleepFor(duration);
+    *finished = true;
+}
+
 } // namespace
 
 // Every future handed out by the async helpers finishes, whatever happens to its producer.
@@ -34,6 +45,7 @@ private slots:
     void backgroundWorkHandsOverItsResultOrItsException_data();
     void backgroundWorkHandsOverItsResultOrItsException();
     void aJobDroppedUnrunFinishesWithItsDropError();
+    void awaitingATaskThatDoesNotFinishGivesUp();
 };
 
 void TestAsync::theFirstAnswerWins_data()
@@ -88,19 +100,25 @@ void TestAsync::anAbandonedVoidResultFailsWithItsError()
 
 void TestAsync::backgroundWorkHandsOverItsResultOrItsException_data()
 {
+    QTest::addColumn<bool>("ownPool");
     QTest::addColumn<bool>("throws");
-    QTest::newRow("result") << false;
-    QTest::newRow("exception") << true;
+    QTest::newRow("global pool, result") << false << false;
+    QTest::newRow("global pool, exception") << false << true;
+    QTest::newRow("pool of its own, result") << true << false;
+    QTest::newRow("pool of its own, exception") << true << true;
 }
 
 void TestAsync::backgroundWorkHandsOverItsResultOrItsException()
 {
+    QFETCH(bool, ownPool);
     QFETCH(bool, throws);
-    QFuture<int> future = runInBackground([throws] {
+    BackgroundPool pool(1);
+    const auto work = [throws] {
         if (throws)
             throw std::runtime_error("cannot read");
         return 5;
-    });
+    };
+    QFuture<int> future = ownPool ? pool.run(work) : runInBackground(work);
     if (throws)
         QCOMPARE(failureOf(future), QStringLiteral("cannot read"));
     else
@@ -116,6 +134,17 @@ void TestAsync::aJobDroppedUnrunFinishesWithItsDropError()
     }
     QVERIFY(future.isFinished());
     QCOMPARE(failureOf(future), QStringLiteral("dropped"));
+}
+
+// A test waiting for a task that never ends fails instead of hanging until CTest kills it.
+void TestAsync::awaitingATaskThatDoesNotFinishGivesUp()
+{
+    using namespace std::chrono_literals;
+    auto finished = std::make_shared<bool>(false);
+    QVERIFY_THROWS_EXCEPTION(testing::TaskTimeout, testing::awaitTask(sleepThenMark(2s, finished), 50ms));
+    QVERIFY(!*finished);
+    // The task itself goes on to its end.
+    QTRY_VERIFY_WITH_TIMEOUT(*finished, 10000);
 }
 
 QTEST_GUILESS_MAIN(TestAsync)

@@ -69,7 +69,7 @@ private:
         _env->exec(QStringLiteral("UPDATE Animals SET pedigreePath = ? WHERE id = ?"), {_oldFile, id});
         return id;
     }
-    std::optional<QString> recordedPath(Id id) { return storedAnimal(*_env, id).pedigreePath; }
+    std::optional<QString> recordedPath(Id id) { return _env->storedAnimal(id).pedigreePath; }
 
 private slots:
     void init() { _env = std::make_unique<TestEnvironment>(); }
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(driver.lastMessage(), QStringLiteral("Pedigree saved to: ") + path);
         QCOMPARE(driver.lastMessageDuration(), 5000);
         QTRY_COMPARE(driver.platform.fileOpener->openedPaths, QStringList{path});
-        const Animal stored = storedAnimal(*_env, id);
+        const Animal stored = _env->storedAnimal(id);
         QCOMPARE(stored.pedigreePath, std::optional<QString>(path));
         QCOMPARE(stored.breedId, OptionalId(7));
         const QString problems = qpdfCheckProblems(path);
@@ -178,7 +178,7 @@ private slots:
         driver.generate();
         const QString fileName = driver.pedigreeFiles().value(0);
         QCOMPARE(fileNamePattern.match(fileName).captured(1), QStringLiteral("A_B_C"));
-        QCOMPARE(storedAnimal(*_env, id).name, QStringLiteral("A/B\tC"));
+        QCOMPARE(_env->storedAnimal(id).name, QStringLiteral("A/B\tC"));
     }
 
     void recordedFileDeletedOutsideIsReportedAndSkipped()
@@ -310,7 +310,7 @@ private slots:
 
         driver.opened->form->backRequested(); // Cancel
         QTRY_VERIFY(driver.opened->closed);
-        QCOMPARE(storedAnimal(*_env, id).breedId, OptionalId(2));
+        QCOMPARE(_env->storedAnimal(id).breedId, OptionalId(2));
         QVERIFY(_env->query(QStringLiteral("SELECT id FROM CustomFieldValues WHERE animalId = ?"), {id}).empty());
         QCOMPARE(_env->query(QStringLiteral("SELECT id FROM CustomFieldValues WHERE animalId = ?"), {sire}).size(),
                  std::size_t(1));
@@ -357,7 +357,7 @@ private slots:
         QVERIFY2(driver.lastMessage().startsWith(QLatin1String("Pedigree saved to: ")),
                  qPrintable(driver.lastMessage()));
         QCOMPARE(driver.lastDocument().text().contains(QLatin1String("Sable")), valuesKept);
-        const Animal stored = storedAnimal(*_env, id);
+        const Animal stored = _env->storedAnimal(id);
         QCOMPARE(stored.breedId, OptionalId(breedAtRequest == QLatin1String("Collie") ? 1 : 2));
         QCOMPARE(_env->query(QStringLiteral("SELECT id FROM CustomFieldValues WHERE animalId = ?"), {id}).size(),
                  std::size_t(valuesKept ? 1 : 0));

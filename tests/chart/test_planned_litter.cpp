@@ -57,7 +57,7 @@ private slots:
         const Id subject = addFullTree(*_env);
         const Animal stored = storedAnimal(*_env, subject);
         const PedigreeReading real = awaitTask(PedigreeStore::read(subject));
-        const PedigreeReading planned = awaitTask(PedigreeStore::readPlannedLitter(*stored.sireId, *stored.damId));
+        const PedigreeReading planned = awaitTask(PedigreeStore().readPlannedLitter(*stored.sireId, *stored.damId));
 
         const auto realPage = buildPedigreePage(real.data, real.settings, QStringLiteral("Subject"));
         const ChartSubject litter{QStringLiteral("Planned litter"), QStringLiteral("Sire \u00d7 Dam"),

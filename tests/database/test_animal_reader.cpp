@@ -1,5 +1,5 @@
-#include "database/animal_reader.h"
-#include "database/sql.h"
+#include "database/internal/animal_reader.h"
+#include "database/internal/sql.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -22,12 +22,6 @@ struct Register
     Id dot = 0;
 };
 
-Id insert(TestEnvironment &env, const QString &statement, const Values &arguments)
-{
-    env.exec(statement, arguments);
-    return std::get<std::int64_t>(env.query(QStringLiteral("SELECT last_insert_rowid() AS id"))[0].value(u"id"));
-}
-
 Register fillRegister(TestEnvironment &env)
 {
     Register r;
@@ -38,20 +32,20 @@ Register fillRegister(TestEnvironment &env)
                                           "VALUES (?, 'f', '2020-01-01T00:00:00.000', 0, 0, ?)");
     const QString value =
         QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (?, ?, ?)");
-    r.angus = insert(env, breed, {QStringLiteral("Angus")});
-    r.hereford = insert(env, breed, {QStringLiteral("Hereford")});
-    r.horns = insert(env, field, {r.angus, QStringLiteral("Horns"), std::int64_t(1)});
-    r.colour = insert(env, field, {r.angus, QStringLiteral("Colour"), std::int64_t(0)});
-    r.weight = insert(env, field, {r.hereford, QStringLiteral("Weight"), std::int64_t(0)});
+    r.angus = env.insert(breed, {QStringLiteral("Angus")});
+    r.hereford = env.insert(breed, {QStringLiteral("Hereford")});
+    r.horns = env.insert(field, {r.angus, QStringLiteral("Horns"), std::int64_t(1)});
+    r.colour = env.insert(field, {r.angus, QStringLiteral("Colour"), std::int64_t(0)});
+    r.weight = env.insert(field, {r.hereford, QStringLiteral("Weight"), std::int64_t(0)});
     for (const char *name : {"Ada", "Bea", "Cleo"}) {
-        const Id id = insert(env, animal, {QString::fromLatin1(name), r.angus});
+        const Id id = env.insert(animal, {QString::fromLatin1(name), r.angus});
         r.angusAnimals.append(id);
-        insert(env, value, {id, r.colour, QStringLiteral("black")});
-        insert(env, value, {id, r.horns, QStringLiteral("none")});
+        env.insert(value, {id, r.colour, QStringLiteral("black")});
+        env.insert(value, {id, r.horns, QStringLiteral("none")});
     }
-    insert(env, value, {r.angusAnimals[0], r.weight, QStringLiteral("500")});
-    r.dot = insert(env, animal, {QStringLiteral("Dot"), r.hereford});
-    insert(env, value, {r.dot, r.weight, QStringLiteral("650")});
+    env.insert(value, {r.angusAnimals[0], r.weight, QStringLiteral("500")});
+    r.dot = env.insert(animal, {QStringLiteral("Dot"), r.hereford});
+    env.insert(value, {r.dot, r.weight, QStringLiteral("650")});
     return r;
 }
 

@@ -1,16 +1,16 @@
 #include "database/database_error.h"
 #include "database/database_helper.h"
 #include "support/test_environment.h"
+#include "support/worker_hold.h"
 
 #include <QCoroFuture>
 #include <QtTest>
 
 #include <SQLiteCpp/Database.h>
 
-#include <thread>
-
 using namespace kinlark;
 using kinlark::testing::TestEnvironment;
+using kinlark::testing::WorkerHold;
 
 namespace {
 
@@ -23,8 +23,8 @@ struct Resumption
     QThread *thread = nullptr;
 };
 
-// A screen-like object whose operation awaits a slow request and then touches its members, after
-// the guard that every screen operation has.
+// A screen-like object whose operation awaits a request and then touches its members, after the
+// guard that every screen operation has.
 class Screen : public QWidget
 {
 public:
@@ -38,11 +38,8 @@ private:
     QCoro::Task<> loadRows(std::shared_ptr<Database> database, std::shared_ptr<Resumption> resumption)
     {
         QPointer self(this);
-        auto slow = database->run([](SQLite::Database &) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            return 1;
-        });
-        const int rows = co_await slow;
+        auto reading = database->run([](SQLite::Database &) { return 1; });
+        const int rows = co_await reading;
         resumption->resumed = true;
         resumption->thread = QThread::currentThread();
         if (!self)
@@ -98,7 +95,10 @@ private slots:
     {
         auto resumption = std::make_shared<Resumption>();
         Screen screen(resumption);
+        WorkerHold hold(_env->database());
         screen.load(_env->database());
+        QVERIFY(!resumption->resumed);
+        hold.release();
         QTRY_VERIFY(resumption->resumed);
         QVERIFY(resumption->touchedScreen);
         QCOMPARE(screen.loadedRows(), 1);
@@ -112,8 +112,10 @@ private slots:
     {
         auto resumption = std::make_shared<Resumption>();
         auto *screen = new Screen(resumption);
+        WorkerHold hold(_env->database());
         screen->load(_env->database());
         delete screen;
+        hold.release();
         QTRY_VERIFY(resumption->resumed);
         QVERIFY(!resumption->touchedScreen);
     }
@@ -121,14 +123,14 @@ private slots:
     void pendingRequestsAreAnsweredWhenTheWorkerStops()
     {
         auto executor = std::make_unique<WorkerExecutor>();
-        auto blocker = executor->submit([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            return 1;
-        });
+        WorkerHold hold(*executor);
+        auto first = executor->submit([] { return 1; });
         auto queued = executor->submit([] { return 2; });
+        // The stop comes while the worker leaves the hold, with both requests still queued.
+        hold.letGo();
         executor.reset();
         // Each either ran before the stop or was answered with an error; none is left unfinished.
-        QVERIFY(blocker.isFinished());
+        QVERIFY(first.isFinished());
         QVERIFY(queued.isFinished());
         try {
             queued.result();

@@ -1,6 +1,6 @@
 #include "images/animal_photo_files.h"
 #include "images/thumbnail_cache.h"
-#include "platform/gallery_image_chooser.h"
+#include "platform/plugins/gallery_image_chooser.h"
 #include "support/photo_files.h"
 
 #include <QDir>

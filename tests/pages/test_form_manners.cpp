@@ -39,10 +39,6 @@ private:
         return insertAnimalRow(*_env, QStringLiteral("Ada"), QStringLiteral("f"),
                                QStringLiteral("2021-04-09T00:00:00.000"), {}, std::int64_t(1));
     }
-    Animal stored(Id id)
-    {
-        return Animal::fromMap(_env->query(QStringLiteral("SELECT * FROM Animals WHERE id = ?"), {id}).at(0));
-    }
     void showRoot(QWidget *home, QSize size = QSize(480, 720))
     {
         _root = std::make_unique<RootView>();
@@ -117,7 +113,7 @@ private slots:
         } else {
             const Id id = addBreedWithDropdown();
             showRoot(new Page, QSize(480, 400));
-            auto *form = new AnimalDetails(stored(id));
+            auto *form = new AnimalDetails(_env->storedAnimal(id));
             pushLoaded(form);
             scope = form;
         }

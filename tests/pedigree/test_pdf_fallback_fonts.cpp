@@ -6,6 +6,7 @@
 #include "pedigree/pdf_text.h"
 #include "support/pdf_reader.h"
 
+#include <QJsonArray>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +44,29 @@ QString qpdfProblems(const QByteArray &bytes)
         return QStringLiteral("cannot write the file");
     file.close();
     return testing::qpdfCheckProblems(path);
+}
+
+// The character codes the width table (/W) of each embedded font lists, in their order. A
+// table lists a code and then the widths of it and the codes after it: [code [width ...] ...].
+QList<QList<uint>> widthTableCodes(const QByteArray &bytes)
+{
+    QList<QList<uint>> tables;
+    const QJsonObject objects = testing::qpdfObjects(bytes);
+    for (const QJsonValue &object : objects) {
+        const QJsonObject font = object.toObject().value("value").toObject();
+        if (font.value("/Subtype").toString() != QLatin1String("/CIDFontType2"))
+            continue;
+        QList<uint> codes;
+        const QJsonArray widths = font.value("/W").toArray();
+        for (qsizetype index = 0; index + 1 < widths.size(); index += 2) {
+            const uint first = uint(widths.at(index).toInt());
+            const qsizetype count = widths.at(index + 1).toArray().size();
+            for (qsizetype offset = 0; offset < count; ++offset)
+                codes.append(first + uint(offset));
+        }
+        tables.append(codes);
+    }
+    return tables;
 }
 
 // The lowest row with ink in a band of columns, in pixels.
@@ -101,6 +125,26 @@ private slots:
                  qPrintable(embedded.first()));
         const QString problems = qpdfProblems(bytes);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    // libharu writes the width of every character the font has; only those drawn are kept.
+    void widthTableListsOnlyTheCharactersDrawn_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QList<uint>>("codes");
+        QTest::newRow("cyrillic, repeated letters")
+            << QStringLiteral("Латин Дружок ок")
+            << QList<uint>{0x414, 0x41b, 0x430, 0x436, 0x438, 0x43a, 0x43d, 0x43e, 0x440, 0x442, 0x443};
+        QTest::newRow("one greek letter") << QStringLiteral("Rex Ω") << QList<uint>{0x3a9};
+    }
+
+    void widthTableListsOnlyTheCharactersDrawn()
+    {
+        QFETCH(QString, value);
+        QFETCH(QList<uint>, codes);
+        const QList<QList<uint>> tables = widthTableCodes(renderText(value));
+        QCOMPARE(tables.size(), 1);
+        QCOMPARE(tables.first(), codes);
     }
 
     void charactersNoFontHasPrintAsQuestionMarks_data()

@@ -1,5 +1,7 @@
 // Kills a process that runs the write jobs with SIGKILL at random moments, at least 200 times
 // within about a minute, and checks the database file and the pedigree folder after each kill.
+// The random moments come from a seed printed at the start; to replay a run, give that seed back
+// as `--seed <n>` or in the environment variable KINLARK_HARD_KILL_SEED.
 #include "write_jobs.h"
 
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdint>
 #include <cstdio>
 #include <random>
 
@@ -23,6 +26,18 @@ constexpr qint64 hardLimitMs = 180'000;
 // One round of the jobs takes some tens of milliseconds; the delays reach into every job.
 constexpr int longestDelayMs = 120;
 
+// The seed given on the command line or in the environment, else a fresh one.
+std::uint32_t chooseSeed(const QStringList &arguments)
+{
+    QString given = qEnvironmentVariable("KINLARK_HARD_KILL_SEED");
+    const qsizetype option = arguments.indexOf(QStringLiteral("--seed"));
+    if (option >= 0 && option + 1 < arguments.size())
+        given = arguments[option + 1];
+    bool valid = false;
+    const std::uint32_t seed = given.toUInt(&valid);
+    return valid ? seed : std::random_device{}();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -34,7 +49,10 @@ int main(int argc, char **argv)
 
     QTemporaryDir documents;
     prepareDatabase(documents.path());
-    std::mt19937 random(std::random_device{}());
+    const std::uint32_t seed = chooseSeed(arguments);
+    std::printf("seed: %u (replay with --seed %u or KINLARK_HARD_KILL_SEED=%u)\n", seed, seed, seed);
+    std::fflush(stdout);
+    std::mt19937 random(seed);
     QElapsedTimer clock;
     clock.start();
     int kills = 0;

@@ -3,12 +3,12 @@
 #include "chart/pedigree_file.h"
 #include "database/animal_store.h"
 #include "database/breed_store.h"
-#include "database/database_factory.h"
 #include "database/database_helper.h"
+#include "database/internal/database.h"
+#include "database/internal/sql.h"
 #include "database/models/breeder_settings.h"
 #include "database/pedigree_store.h"
 #include "database/settings_store.h"
-#include "database/sql.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
 #include "support/await_task.h"
@@ -44,8 +44,7 @@ std::shared_ptr<Database> openDatabase(const QString &documents)
 {
     auto &services = PlatformServices::instance();
     services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents));
-    DatabaseHelper::instance().setDatabaseFactory(
-        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
     return awaitTask(DatabaseHelper::instance().db());
 }
 
@@ -85,7 +84,7 @@ void saveAsMemberOf(Animal record, Id breed, int round)
     std::vector<CustomValueInput> values;
     for (const CustomField &field : awaitTask(BreedStore().fields(breed)))
         values.push_back({field.id.value_or(0), QStringLiteral("value %1").arg(round)});
-    awaitTask(AnimalStore::saveAnimal({std::move(record), std::move(values)}));
+    awaitTask(AnimalStore().saveAnimal({std::move(record), std::move(values)}));
 }
 
 // "Save Animal" on a new animal, through the animal store.
@@ -145,7 +144,7 @@ void writeAndRecordPedigree(Database &database, const QString &documents, int ro
     const QString path = writePedigreeFile(pedigreeFolder(documents), fileName, pedigreeDocument(round));
     const std::optional<QString> previous = animal.pedigreePath;
     animal.pedigreePath = path;
-    awaitTask(PedigreeStore::recordPedigreePath(animal));
+    awaitTask(PedigreeStore().recordPedigreePath(animal));
     // As on the form: a previous file of the same name is the one just written.
     if (previous && *previous != path)
         QFile::remove(*previous);

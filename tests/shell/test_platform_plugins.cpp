@@ -1,14 +1,14 @@
 #include "generated_plugin_registrant.h"
 
-#include "database/database_factory.h"
 #include "database/database_helper.h"
+#include "database/internal/database_factory.h"
 #include "platform/desktop_file_opener.h"
-#include "platform/dialog_file_selector.h"
-#include "platform/file_dialog_answer.h"
-#include "platform/gallery_image_chooser.h"
 #include "platform/platform_services.h"
-#include "platform/plugin_registry.h"
-#include "platform/system_print_service.h"
+#include "platform/plugins/dialog_file_selector.h"
+#include "platform/plugins/file_dialog_answer.h"
+#include "platform/plugins/gallery_image_chooser.h"
+#include "platform/plugins/plugin_registry.h"
+#include "platform/plugins/system_print_service.h"
 
 #include <QCoroFuture>
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "background_checks.h"
-#include "database/database_factory.h"
+#include "database/animal_store.h"
+#include "database/database_error.h"
 #include "database/database_helper.h"
 #include "main.h"
 #include "my_app.h"
@@ -59,6 +60,7 @@ private slots:
     void snapshotIsWrittenAfterTheFirstPaint();
     void failedSnapshotShowsOneMessage();
     void damageFoundWhileRunningIsShownAndStopsWrites();
+    void damageMetByTheAnimalsListIsShownAndStopsWrites();
 
 private:
     void useDocumentsFolder(const QString &path);
@@ -225,8 +227,7 @@ void TestStartup::damageFoundWhileRunningIsShownAndStopsWrites()
     QTRY_VERIFY(_rootView->findChild<BackgroundChecks *>()->isFinished());
     _rootView->setHome(nullptr);
     DatabaseHelper::instance().close();
-    DatabaseHelper::instance().setDatabaseFactory(
-        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
     fillAnimals(database, 400);
     overwriteAnimalsPage(database);
     const QByteArray damaged = contentsOf(database);
@@ -242,6 +243,40 @@ void TestStartup::damageFoundWhileRunningIsShownAndStopsWrites()
     QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(DatabaseHelper::instance().queryAllRecords("Breeds")));
     QCOMPARE(contentsOf(database), damaged);
     QCOMPARE(QDir(QDir(documents).filePath("backups")).entryList(QDir::Files), snapshots);
+}
+
+// One damaged leaf page in the middle of Animals: opening the file, reading one animal and adding
+// one do not meet it; the animals list's read of the whole table does. The window is never painted,
+// so the check after the first paint does not run: the list's read alone must find the damage.
+void TestStartup::damageMetByTheAnimalsListIsShownAndStopsWrites()
+{
+    const QString documents = _folder->filePath("Documents");
+    const QString database = QDir(documents).filePath("pedigree.db");
+    useDocumentsFolder(documents);
+    DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
+    awaitTask(DatabaseHelper::instance().initDb());
+    DatabaseHelper::instance().close();
+    fillAnimals(database, 400);
+    overwriteAnimalsLeafPage(database);
+    const QByteArray damaged = contentsOf(database);
+    _rootView = std::make_unique<RootView>();
+    _rootView->resize(800, 600);
+
+    kinlark::main();
+
+    QTRY_VERIFY(qobject_cast<StartupFailureView *>(_rootView->home()));
+    const QString message = static_cast<StartupFailureView *>(_rootView->home())->message();
+    QVERIFY2(message.startsWith("Kinlark found damage in its database \"" + database + "\": "), qPrintable(message));
+    Animal animal;
+    animal.name = "Nova";
+    animal.sex = "f";
+    try {
+        awaitTask(AnimalStore().saveAnimal({animal, std::nullopt}));
+        QFAIL("the animal was saved into the damaged file");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(QString::fromUtf8(error.what()).contains("the database file is damaged"), error.what());
+    }
+    QCOMPARE(contentsOf(database), damaged);
 }
 
 QTEST_MAIN(TestStartup)

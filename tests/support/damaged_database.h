@@ -15,6 +15,10 @@ void fillAnimals(const QString &path, int count);
 // file still opens, but reading that table fails with SQLite's corruption error.
 void overwriteAnimalsPage(const QString &path);
 
+// Overwrites one leaf page in the middle of the Animals table of the (closed) file at `path` with
+// garbage: reading one animal by id, or adding one, does not meet it; reading the whole table does.
+void overwriteAnimalsLeafPage(const QString &path);
+
 QByteArray fileBytes(const QString &path);
 
 // A valid breed record, for writes that must fail on a damaged file.

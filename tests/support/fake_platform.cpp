@@ -84,6 +84,14 @@ QFuture<std::optional<QString>> FakeFileSelector::openFile(QString typeLabel, QS
     return answer();
 }
 
+QFuture<std::optional<QString>> FakeFileSelector::saveFile(QString typeLabel, QStringList extensions,
+                                                           QString suggestedPath)
+{
+    requests.append(Request{typeLabel, extensions});
+    suggestedSavePaths.append(suggestedPath);
+    return answer();
+}
+
 QFuture<void> FakeFileOpener::openWithDefaultApplication(QString path)
 {
     return recordAndAnswer(openedPaths, path, _error);

@@ -51,7 +51,7 @@ public:
     QList<ImagePickOptions> requests;
 };
 
-// The open-file dialog: answers as set up and records every request's label and extensions.
+// The file dialogs: answer as set up and record every request's label and extensions.
 class FakeFileSelector final : public FileSelector, public FakePathDialog
 {
 public:
@@ -62,8 +62,11 @@ public:
     };
 
     QFuture<std::optional<QString>> openFile(QString typeLabel, QStringList extensions) override;
+    // Answers the same way; records the request with the suggested path.
+    QFuture<std::optional<QString>> saveFile(QString typeLabel, QStringList extensions, QString suggestedPath) override;
 
     QList<Request> requests;
+    QStringList suggestedSavePaths;
 };
 
 // Records the paths handed to the desktop; fails with a given text when asked to.

@@ -1,7 +1,10 @@
 #include "support/pdf_reader.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <poppler-document.h>
 #include <poppler-page-renderer.h>
@@ -138,6 +141,23 @@ QString qpdfCheckProblems(const QString &path)
     if (qpdf.exitStatus() != QProcess::NormalExit || qpdf.exitCode() != 0)
         return output.isEmpty() ? QStringLiteral("qpdf failed") : output;
     return {};
+}
+
+QJsonObject qpdfObjects(const QByteArray &bytes)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("document.pdf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    file.close();
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"),
+               {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), file.fileName()});
+    if (!qpdf.waitForFinished(60000) || qpdf.exitStatus() != QProcess::NormalExit || qpdf.exitCode() != 0)
+        return {};
+    // {"qpdf": [{header}, {"obj:1 0 R": ..., "trailer": ...}]}
+    const QJsonArray parts = QJsonDocument::fromJson(qpdf.readAllStandardOutput()).object().value("qpdf").toArray();
+    return parts.at(1).toObject();
 }
 
 } // namespace kinlark::testing

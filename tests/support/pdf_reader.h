@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QJsonObject>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -64,5 +65,10 @@ private:
 
 // Runs `qpdf --check` on a file; empty when it passes, otherwise qpdf's report.
 QString qpdfCheckProblems(const QString &path);
+
+// The objects of a PDF as qpdf reads them (`qpdf --json=2`), by reference ("obj:12 0 R"): a
+// dictionary's value is under "value", a stream's dictionary under "stream"/"dict"; names keep
+// their slash ("/Type": "/Font"). Empty when qpdf cannot read the bytes.
+QJsonObject qpdfObjects(const QByteArray &bytes);
 
 } // namespace kinlark::testing

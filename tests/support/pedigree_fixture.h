@@ -40,22 +40,15 @@ inline Id addAnimal(TestEnvironment &env, const QString &name, Id sireId = 0, Id
 inline Id addField(TestEnvironment &env, const QString &name, bool includeInPedigree, int displayOrder)
 {
     env.exec(QStringLiteral("INSERT OR IGNORE INTO Breeds (id, name) VALUES (1, 'Collie')"));
-    env.exec(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType, includeInPedigree, displayOrder) "
-                            "VALUES (1, ?, 'text', ?, ?)"),
-             {name, std::int64_t(includeInPedigree ? 1 : 0), std::int64_t(displayOrder)});
-    return std::get<std::int64_t>(
-        env.query(QStringLiteral("SELECT max(id) AS id FROM CustomFields")).front().value(u"id"));
+    return env.insert(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType, includeInPedigree, "
+                                     "displayOrder) VALUES (1, ?, 'text', ?, ?)"),
+                      {name, std::int64_t(includeInPedigree ? 1 : 0), std::int64_t(displayOrder)});
 }
 
 inline void addValue(TestEnvironment &env, Id animalId, Id fieldId, const QString &value)
 {
     env.exec(QStringLiteral("INSERT INTO CustomFieldValues (animalId, customFieldId, value) VALUES (?, ?, ?)"),
              {animalId, fieldId, value});
-}
-
-inline Animal storedAnimal(TestEnvironment &env, Id id)
-{
-    return Animal::fromMap(env.query(QStringLiteral("SELECT * FROM Animals WHERE id = ?"), {id}).at(0));
 }
 
 // The animal and its ancestors to great-grandparents, named by their path from the animal:
@@ -105,7 +98,7 @@ class PedigreeDriver
 {
 public:
     PedigreeDriver(TestEnvironment &env, Id animalId)
-        : _env(env), opened(std::make_unique<OpenedForm>(storedAnimal(env, animalId)))
+        : _env(env), opened(std::make_unique<OpenedForm>(env.storedAnimal(animalId)))
     {
         QVERIFY(opened->loaded());
     }

@@ -29,11 +29,9 @@ inline Id insertAnimalRow(TestEnvironment &env, const QString &name, const QStri
                           const QString &dateOfBirth = QStringLiteral("2021-04-09T00:00:00.000"),
                           const Value &photoPath = {}, const Value &breedId = {}, Id sireId = 0, Id damId = 0)
 {
-    env.exec(QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, photoPath, breedId) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {name, sex, dateOfBirth, sireId, damId, photoPath, breedId});
-    const Rows rows = env.query(QStringLiteral("SELECT max(id) AS id FROM Animals"));
-    return std::get<std::int64_t>(rows.front().value(u"id"));
+    return env.insert(QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, photoPath, breedId) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {name, sex, dateOfBirth, sireId, damId, photoPath, breedId});
 }
 
 // Hands every answer that has already arrived (a finished database job or file operation) to the

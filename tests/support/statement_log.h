@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/database.h"
+#include "database/internal/database.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "support/test_environment.h"
 
-#include "database/database_factory.h"
 #include "database/database_helper.h"
+#include "database/internal/sql.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
 
@@ -10,6 +10,11 @@
 #include <QCoroFuture>
 #include <QDir>
 
+#include <SQLiteCpp/Database.h>
+
+#include <stdexcept>
+#include <string>
+
 namespace kinlark::testing {
 
 TestEnvironment::TestEnvironment()
@@ -17,8 +22,7 @@ TestEnvironment::TestEnvironment()
     auto &services = PlatformServices::instance();
     DatabaseHelper::instance().close();
     services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(_documents.path()));
-    DatabaseHelper::instance().setDatabaseFactory(
-        std::make_shared<DatabaseFactory>(std::make_shared<WorkerExecutor>()));
+    DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
     database();
 }
 
@@ -45,6 +49,24 @@ int TestEnvironment::exec(const QString &statement, const Values &arguments)
 Rows TestEnvironment::query(const QString &statement, const Values &arguments)
 {
     return database()->rawQuery(statement, arguments).result();
+}
+
+Id TestEnvironment::insert(const QString &statement, const Values &arguments)
+{
+    // One job, so that no other statement comes between the insert and the id.
+    auto inserting = database()->run([statement, arguments](SQLite::Database &connection) {
+        sql::execute(connection, statement, arguments);
+        return Id(connection.getLastInsertRowid());
+    });
+    return inserting.result();
+}
+
+Animal TestEnvironment::storedAnimal(Id id)
+{
+    const Rows rows = query(QStringLiteral("SELECT * FROM Animals WHERE id = ?"), {id});
+    if (rows.empty())
+        throw std::runtime_error("no animal with id " + std::to_string(id));
+    return Animal::fromMap(rows.front());
 }
 
 } // namespace kinlark::testing

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "database/database.h"
+#include "database/internal/database.h"
+#include "database/models/animal.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -25,6 +26,10 @@ public:
     // Runs one statement synchronously on the open connection.
     int exec(const QString &statement, const Values &arguments = {});
     Rows query(const QString &statement, const Values &arguments = {});
+    // Runs one INSERT and returns the id of the row it added.
+    Id insert(const QString &statement, const Values &arguments = {});
+    // The row `id` of Animals read as the program reads it; fails the test when there is none.
+    Animal storedAnimal(Id id);
 
 private:
     QTemporaryDir _documents;

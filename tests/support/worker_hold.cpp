@@ -4,12 +4,29 @@
 
 namespace kinlark::testing {
 
-WorkerHold::WorkerHold(const std::shared_ptr<Database> &database) : _gate(std::make_shared<QSemaphore>(0))
+struct WorkerHold::Gate
 {
-    _holding = database->run([gate = _gate](SQLite::Database &) {
-        gate->acquire();
+    QSemaphore entered;
+    QSemaphore open;
+
+    int hold()
+    {
+        entered.release();
+        open.acquire();
         return 0;
-    });
+    }
+};
+
+WorkerHold::WorkerHold(const std::shared_ptr<Database> &database) : _gate(std::make_shared<Gate>())
+{
+    _holding = database->run([gate = _gate](SQLite::Database &) { return gate->hold(); });
+    waitUntilHeld();
+}
+
+WorkerHold::WorkerHold(SqlExecutor &executor) : _gate(std::make_shared<Gate>())
+{
+    _holding = executor.submit([gate = _gate] { return gate->hold(); });
+    waitUntilHeld();
 }
 
 WorkerHold::~WorkerHold()
@@ -17,13 +34,28 @@ WorkerHold::~WorkerHold()
     release();
 }
 
+void WorkerHold::waitUntilHeld()
+{
+    // A worker that stops first drops the hold unrun: its future then finishes instead.
+    while (!_gate->entered.tryAcquire(1, 10) && !_holding.isFinished()) {}
+}
+
 void WorkerHold::release()
+{
+    letGo();
+    try {
+        _holding.waitForFinished();
+    } catch (...) {
+        // The hold's own outcome (the error of a worker that stopped first) tells nothing.
+    }
+}
+
+void WorkerHold::letGo()
 {
     if (_released)
         return;
     _released = true;
-    _gate->release();
-    _holding.waitForFinished();
+    _gate->open.release();
 }
 
 } // namespace kinlark::testing

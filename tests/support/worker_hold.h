@@ -1,21 +1,22 @@
 #pragma once
 
-#include "database/database.h"
+#include "database/internal/database.h"
 
 #include <QFuture>
 
 #include <memory>
 
-class QSemaphore;
-
 namespace kinlark::testing {
 
 // Keeps the database worker busy until released, so that a test can look at a screen while its
-// requests wait in the queue, or close it before they are answered.
+// requests wait in the queue, or close it before they are answered. Once made, the worker is
+// inside the hold (unless it stopped first).
 class WorkerHold
 {
 public:
     explicit WorkerHold(const std::shared_ptr<Database> &database);
+    // Holds a bare executor's worker.
+    explicit WorkerHold(SqlExecutor &executor);
     ~WorkerHold();
 
     WorkerHold(const WorkerHold &) = delete;
@@ -23,9 +24,14 @@ public:
 
     // Lets the worker go on; waits until it has left the hold.
     void release();
+    // Lets the worker go on without waiting for it.
+    void letGo();
 
 private:
-    std::shared_ptr<QSemaphore> _gate;
+    struct Gate;
+    void waitUntilHeld();
+
+    std::shared_ptr<Gate> _gate;
     QFuture<int> _holding;
     bool _released = false;
 };

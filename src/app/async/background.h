@@ -3,6 +3,7 @@
 #include "async/finish_once.h"
 
 #include <QFuture>
+#include <QThread>
 #include <QThreadPool>
 
 #include <exception>
@@ -52,6 +53,28 @@ auto runInBackground(Work work)
     QThreadPool::globalInstance()->start(std::move(job.run));
     return job.future;
 }
+
+// A pool of threads of its own, for work that must not wait for (or take) the threads of Qt's
+// global pool: photos decoded for a layout that itself runs on the global pool and waits for them,
+// or work started before the application object exists.
+class BackgroundPool
+{
+public:
+    explicit BackgroundPool(int maxThreads = QThread::idealThreadCount()) { _pool.setMaxThreadCount(maxThreads); }
+
+    // Runs blocking work on one of the pool's threads. The future always finishes.
+    template <typename Work>
+    auto run(Work work)
+    {
+        auto job = finishingJob(std::move(work),
+                                std::make_exception_ptr(std::runtime_error("the background work was dropped")));
+        _pool.start(std::move(job.run));
+        return job.future;
+    }
+
+private:
+    QThreadPool _pool;
+};
 
 // Runs `work` with the result of `first` on Qt's global thread pool as soon as `first` has it,
 // from whichever thread finished it: a chain of background steps need not wait for a busy UI

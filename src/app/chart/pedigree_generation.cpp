@@ -37,7 +37,7 @@ QCoro::Task<std::optional<QString>> generatePedigree(PedigreeRequest request, QP
 {
     // The chart is laid out and written as soon as the reads are in, on a background thread: the
     // UI thread, still repainting where the options dialog was, is not waited for.
-    auto starting = PedigreeStore::startRead(*request.record.id);
+    auto starting = PedigreeStore().startRead(*request.record.id);
     const QFuture<PedigreeReading> reading = co_await starting;
     auto writing = continueInBackground(
         reading, [request](PedigreeReading read) { return writePedigree(std::move(read), request); });
@@ -53,7 +53,7 @@ QCoro::Task<std::optional<QString>> generatePedigree(PedigreeRequest request, QP
     const bool replaces = previous && !previous->isEmpty() && *previous != path;
     std::exception_ptr recordingFailure;
     try {
-        auto queuing = PedigreeStore::startRecordPedigreePath(record);
+        auto queuing = PedigreeStore().startRecordPedigreePath(record);
         const QFuture<void> recording = co_await queuing;
         auto replacing = continueInBackground(recording, [replaces, old = previous.value_or(QString())] {
             if (replaces)

@@ -53,7 +53,7 @@ QString plannedLitterFileName(Id sireId, const QString &sireName, Id damId, cons
 
 QCoro::Task<QString> printPlannedLitter(PlannedLitterRequest request)
 {
-    auto reading = PedigreeStore::readPlannedLitter(request.sireId, request.damId);
+    auto reading = PedigreeStore().readPlannedLitter(request.sireId, request.damId);
     const PedigreeReading read = co_await reading;
     auto writing = runInBackground([read, request] { return writePlannedLitter(read, request); });
     co_return co_await writing;

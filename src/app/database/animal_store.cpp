@@ -3,7 +3,9 @@
 #include "database/animal_changes.h"
 #include "database/breed_store.h"
 #include "database/database_helper.h"
-#include "database/sql.h"
+#include "database/internal/animal_store_jobs.h"
+#include "database/internal/sql.h"
+#include "database/internal/store_job.h"
 
 #include <QCoroFuture>
 
@@ -69,10 +71,9 @@ void updateAnimalRecord(SQLite::Database &connection, const Animal &record)
 
 QCoro::Task<Id> AnimalStore::saveAnimal(AnimalSave save)
 {
-    auto connecting = DatabaseHelper::instance().db();
-    const std::shared_ptr<Database> database = co_await connecting;
-    auto saving = database->transaction(
-        [save = std::move(save)](SQLite::Database &connection) { return saveInTransaction(connection, save); });
+    auto saving = store::write(_helper, [save = std::move(save)](SQLite::Database &connection) {
+        return saveInTransaction(connection, save);
+    });
     const Id id = co_await saving;
     AnimalChanges::instance().notify({id});
     co_return id;
@@ -80,36 +81,40 @@ QCoro::Task<Id> AnimalStore::saveAnimal(AnimalSave save)
 
 QCoro::Task<std::vector<Animal>> AnimalStore::searchParents(QString text, QString sex)
 {
-    auto searching = DatabaseHelper::instance().searchAnimals(text, sex);
+    auto searching = _helper.searchAnimals(text, sex);
     const Rows rows = co_await searching;
-    std::vector<Animal> animals;
-    animals.reserve(rows.size());
-    for (const Row &row : rows)
-        animals.push_back(Animal::fromMap(row));
+    std::vector<Animal> animals = store::converting([&rows] {
+        std::vector<Animal> found;
+        found.reserve(rows.size());
+        for (const Row &row : rows)
+            found.push_back(Animal::fromMap(row));
+        return found;
+    });
     co_return animals;
 }
 
 QCoro::Task<std::optional<QString>> AnimalStore::parentName(Id id)
 {
-    auto reading = DatabaseHelper::instance().queryById(id);
+    auto reading = _helper.queryById(id);
     const Rows rows = co_await reading;
-    for (const Row &row : rows) {
-        if (row.value(u"id") == Value(id))
-            co_return field::requiredText(row, u"name");
-    }
-    co_return std::nullopt;
+    std::optional<QString> name = store::converting([&rows, id]() -> std::optional<QString> {
+        for (const Row &row : rows) {
+            if (row.value(u"id") == Value(id))
+                return field::requiredText(row, u"name");
+        }
+        return std::nullopt;
+    });
+    co_return name;
 }
 
 QCoro::Task<std::vector<Breed>> AnimalStore::breeds()
 {
-    return BreedStore().breeds();
+    return BreedStore(_helper).breeds();
 }
 
 QCoro::Task<BreedFieldValues> AnimalStore::breedFieldValues(Id breedId, OptionalId animalId)
 {
-    auto connecting = DatabaseHelper::instance().db();
-    const std::shared_ptr<Database> database = co_await connecting;
-    auto reading = database->run([breedId, animalId](SQLite::Database &connection) {
+    return store::read(_helper, [breedId, animalId](SQLite::Database &connection) {
         BreedFieldValues result;
         const Rows fieldRows =
             sql::select(connection, QStringLiteral("CustomFields"),
@@ -128,7 +133,6 @@ QCoro::Task<BreedFieldValues> AnimalStore::breedFieldValues(Id breedId, Optional
         }
         return result;
     });
-    co_return co_await reading;
 }
 
 } // namespace kinlark

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/database_helper.h"
 #include "database/models/animal.h"
 #include "database/models/breed.h"
 #include "database/models/custom_field.h"
@@ -10,10 +11,6 @@
 #include <map>
 #include <optional>
 #include <vector>
-
-namespace SQLite {
-class Database;
-}
 
 namespace kinlark {
 
@@ -41,29 +38,31 @@ struct BreedFieldValues
 };
 
 // Reads and writes of the animal form. Each write is one job on the database worker inside one
-// transaction: on failure nothing of it is kept and the error (SQLite's message) is thrown.
+// transaction: on failure nothing of it is kept and DatabaseError (SQLite's message) is thrown.
+// No operation touches the store after its first suspension, so a store made for one call may go
+// at once; the job still runs to its end.
 class AnimalStore
 {
 public:
+    explicit AnimalStore(DatabaseHelper &helper = DatabaseHelper::instance()) : _helper(helper) {}
+
     // Inserts the record (no id) or rewrites every column of its row, then writes each custom
     // value: a trimmed text that is not empty with INSERT OR REPLACE, an empty one by deleting
     // the field's row. When an update changes the stored breedId, every custom value of the
     // animal is deleted first. Returns the animal's id.
-    static QCoro::Task<Id> saveAnimal(AnimalSave save);
+    QCoro::Task<Id> saveAnimal(AnimalSave save);
 
     // At most 10 animals of `sex` whose name contains `text` (SQL LIKE), by name.
-    static QCoro::Task<std::vector<Animal>> searchParents(QString text, QString sex);
+    QCoro::Task<std::vector<Animal>> searchParents(QString text, QString sex);
     // The name of the animal `id`, none when no such row exists.
-    static QCoro::Task<std::optional<QString>> parentName(Id id);
+    QCoro::Task<std::optional<QString>> parentName(Id id);
     // Every breed, sorted by name in code-unit order.
-    static QCoro::Task<std::vector<Breed>> breeds();
+    QCoro::Task<std::vector<Breed>> breeds();
     // The fields of `breedId` and, for a stored animal, its values (of any breed), in one read.
-    static QCoro::Task<BreedFieldValues> breedFieldValues(Id breedId, OptionalId animalId);
-};
+    QCoro::Task<BreedFieldValues> breedFieldValues(Id breedId, OptionalId animalId);
 
-// Rewrites every column of the animal's row; when that changes its stored breedId, deletes the
-// animal's custom values too, so no animal keeps values of a breed it no longer has. Runs on the
-// worker inside the caller's transaction.
-void updateAnimalRecord(SQLite::Database &connection, const Animal &record);
+private:
+    DatabaseHelper &_helper;
+};
 
 } // namespace kinlark

@@ -1,7 +1,8 @@
 #include "database/breed_store.h"
 
 #include "database/database_helper.h"
-#include "database/sql.h"
+#include "database/internal/sql.h"
+#include "database/internal/store_job.h"
 
 #include <QCoroFuture>
 
@@ -51,40 +52,29 @@ void deleteFieldWithValues(SQLite::Database &connection, Id fieldId)
 
 } // namespace
 
-BreedStore::BreedStore(DatabaseHelper &helper) : _helper(helper) {}
-
-BreedStore::BreedStore() : BreedStore(DatabaseHelper::instance()) {}
-
 QCoro::Task<std::vector<Breed>> BreedStore::breeds()
 {
     auto loading = _helper.queryAllRecords(breedsTable);
     const Rows rows = co_await loading;
-    co_return breedsSortedByName(rows);
+    std::vector<Breed> breeds = store::converting([&rows] { return breedsSortedByName(rows); });
+    co_return breeds;
 }
 
 QCoro::Task<Id> BreedStore::saveBreed(Breed breed)
 {
-    auto connecting = _helper.db();
-    auto database = co_await connecting;
-    auto saving = database->transaction(
-        [breed = std::move(breed)](SQLite::Database &connection) { return saveRecord(connection, breed); });
-    co_return co_await saving;
+    return store::write(
+        _helper, [breed = std::move(breed)](SQLite::Database &connection) { return saveRecord(connection, breed); });
 }
 
 QCoro::Task<> BreedStore::deleteBreed(Id breedId)
 {
-    auto connecting = _helper.db();
-    auto database = co_await connecting;
-    auto deleting = database->transaction(
-        [breedId](SQLite::Database &connection) { deleteBreedWithDependants(connection, breedId); });
-    co_await deleting;
+    return store::write(_helper,
+                        [breedId](SQLite::Database &connection) { deleteBreedWithDependants(connection, breedId); });
 }
 
 QCoro::Task<std::vector<CustomField>> BreedStore::fields(Id breedId)
 {
-    auto connecting = _helper.db();
-    auto database = co_await connecting;
-    auto loading = database->run([breedId](SQLite::Database &connection) {
+    return store::read(_helper, [breedId](SQLite::Database &connection) {
         const Rows rows =
             sql::select(connection, fieldsTable,
                         QueryOptions{QStringLiteral("breedId = ?"), {breedId}, QStringLiteral("displayOrder ASC"), {}});
@@ -94,25 +84,18 @@ QCoro::Task<std::vector<CustomField>> BreedStore::fields(Id breedId)
             fields.push_back(CustomField::fromMap(row));
         return fields;
     });
-    co_return co_await loading;
 }
 
 QCoro::Task<Id> BreedStore::saveField(CustomField field)
 {
-    auto connecting = _helper.db();
-    auto database = co_await connecting;
-    auto saving = database->transaction(
-        [field = std::move(field)](SQLite::Database &connection) { return saveRecord(connection, field); });
-    co_return co_await saving;
+    return store::write(
+        _helper, [field = std::move(field)](SQLite::Database &connection) { return saveRecord(connection, field); });
 }
 
 QCoro::Task<> BreedStore::deleteField(Id fieldId)
 {
-    auto connecting = _helper.db();
-    auto database = co_await connecting;
-    auto deleting =
-        database->transaction([fieldId](SQLite::Database &connection) { deleteFieldWithValues(connection, fieldId); });
-    co_await deleting;
+    return store::write(_helper,
+                        [fieldId](SQLite::Database &connection) { deleteFieldWithValues(connection, fieldId); });
 }
 
 } // namespace kinlark

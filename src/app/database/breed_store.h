@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/database_helper.h"
 #include "database/models/breed.h"
 #include "database/models/custom_field.h"
 
@@ -9,17 +10,14 @@
 
 namespace kinlark {
 
-class DatabaseHelper;
-
 // Breeds and the definitions of their custom fields. Every write is one job on the database
-// worker inside one transaction: it is stored whole or, when any statement fails, not at all.
-// No operation touches the store after its first suspension, so the screen that owns the store may
-// close while a job runs; the job still runs to its end.
+// worker inside one transaction: it is stored whole or, when any statement fails, not at all, and
+// DatabaseError is thrown. No operation touches the store after its first suspension, so the
+// screen that owns the store may close while a job runs; the job still runs to its end.
 class BreedStore
 {
 public:
-    explicit BreedStore(DatabaseHelper &helper);
-    BreedStore();
+    explicit BreedStore(DatabaseHelper &helper = DatabaseHelper::instance()) : _helper(helper) {}
 
     // Every breed, sorted by name in code-unit order.
     QCoro::Task<std::vector<Breed>> breeds();

@@ -2,6 +2,7 @@
 
 #include "database/database_damage.h"
 #include "database/database_error.h"
+#include "database/internal/sql.h"
 #include "platform/folder_sync.h"
 
 #include <QDir>
@@ -66,7 +67,7 @@ void copyDatabase(const QString &sourcePath, const QString &targetPath)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             continue;
         }
-        throw BackupError(QString::fromUtf8(sqlite3_errstr(result)));
+        throw BackupError(QString::fromUtf8(sqlite3_errstr(result)), result);
     }
 }
 
@@ -132,6 +133,19 @@ std::optional<QString> DatabaseBackup::run(QDate today)
     return target;
 }
 
+QString DatabaseBackup::snapshotBefore(const QString &action, const QDateTime &now)
+{
+    if (!QDir().mkpath(folder()))
+        throw BackupError(QStringLiteral("cannot create the folder %1").arg(folder()));
+    const QString stem = QStringLiteral("pedigree-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))
+        + QStringLiteral("-before-") + action;
+    QString target = QDir(folder()).filePath(stem + QStringLiteral(".db"));
+    for (int attempt = 2; QFileInfo::exists(target); ++attempt)
+        target = QDir(folder()).filePath(stem + QStringLiteral("-%1.db").arg(attempt));
+    writeSnapshot(target);
+    return target;
+}
+
 QList<QDate> DatabaseBackup::existingSnapshots() const
 {
     QList<QDate> dates;
@@ -160,7 +174,7 @@ void DatabaseBackup::writeSnapshot(const QString &target) const
             throw BackupError(QStringLiteral("the snapshot is damaged: ") + check);
     } catch (const SQLite::Exception &error) {
         QFile::remove(partial);
-        throw BackupError(QString::fromUtf8(error.what()));
+        throw BackupError(QString::fromUtf8(error.what()), sql::databaseError(error).sqliteCode());
     } catch (...) {
         QFile::remove(partial);
         throw;
@@ -193,9 +207,10 @@ QString quickCheck(const QString &path)
         return checkResult(connection, "PRAGMA quick_check");
     } catch (const SQLite::Exception &error) {
         // Damage bad enough to stop the check is its finding; anything else (a busy file) is not.
-        if (isDamageCode(error.getErrorCode()))
-            return QString::fromUtf8(error.what());
-        throw DatabaseError(std::string(error.what()), error.getErrorCode());
+        const DatabaseError failure = sql::databaseError(error);
+        if (isDamageCode(failure.sqliteCode()))
+            return QString::fromUtf8(failure.what());
+        throw failure;
     }
 }
 

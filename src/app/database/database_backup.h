@@ -1,6 +1,9 @@
 #pragma once
 
+#include "database/database_error.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -10,10 +13,11 @@
 namespace kinlark {
 
 // A snapshot that could not be made; what() says why.
-class BackupError : public std::runtime_error
+class BackupError : public DatabaseError
 {
 public:
-    explicit BackupError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit BackupError(const QString &message, int sqliteCode = 0) : DatabaseError(message.toStdString(), sqliteCode)
+    {}
 };
 
 // Daily snapshots of the database file: "backups/pedigree-YYYY-MM-DD.db" beside it, written
@@ -36,6 +40,10 @@ public:
     // database changed since, then deletes the snapshots the rotation no longer keeps. Returns
     // the new snapshot's path, none when no snapshot was needed. Blocks; throws BackupError.
     std::optional<QString> run(QDate today);
+    // Writes a snapshot now, whatever the day's snapshot holds, before an action that changes
+    // much at once: "pedigree-YYYY-MM-DD-HHmmss-before-<action>.db". The rotation never deletes
+    // it. Returns its path. Blocks; throws BackupError.
+    QString snapshotBefore(const QString &action, const QDateTime &now);
 
     static QString snapshotName(QDate date);
     // The date of a snapshot's file name, none for any other name.

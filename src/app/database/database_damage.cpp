@@ -18,7 +18,7 @@ std::optional<QString> DatabaseDamage::cause() const
     return _cause;
 }
 
-void DatabaseDamage::report(const QString &cause)
+void DatabaseDamage::report(const QString &cause, int sqliteCode)
 {
     std::vector<Listener> listeners;
     {
@@ -26,6 +26,7 @@ void DatabaseDamage::report(const QString &cause)
         if (_cause)
             return;
         _cause = cause;
+        _sqliteCode = isDamageCode(sqliteCode) ? sqliteCode : SQLITE_CORRUPT;
         listeners = _listeners;
     }
     for (const Listener &listener : listeners)
@@ -35,14 +36,17 @@ void DatabaseDamage::report(const QString &cause)
 void DatabaseDamage::noteFailure(int sqliteCode, const QString &message)
 {
     if (isDamageCode(sqliteCode))
-        report(message);
+        report(message, sqliteCode);
 }
 
 void DatabaseDamage::refuseWhenDamaged() const
 {
-    if (const std::optional<QString> damage = cause())
-        throw DatabaseError(
-            QStringLiteral("the database file is damaged (%1); nothing more is written to it").arg(*damage));
+    std::lock_guard lock(_mutex);
+    if (_cause)
+        throw DatabaseError(QStringLiteral("the database file is damaged (%1); nothing more is written to it")
+                                .arg(*_cause)
+                                .toStdString(),
+                            _sqliteCode);
 }
 
 void DatabaseDamage::onDamage(Listener listener)

@@ -23,11 +23,12 @@ public:
     // The cause, once damage has been seen.
     std::optional<QString> cause() const;
 
-    // Records damage; the first report calls the listeners on the reporting thread.
-    void report(const QString &cause);
+    // Records damage (with SQLite's result code that reported it, 0 for a check's finding); the
+    // first report calls the listeners on the reporting thread.
+    void report(const QString &cause, int sqliteCode = 0);
     // Records damage when `sqliteCode` says so.
     void noteFailure(int sqliteCode, const QString &message);
-    // Throws DatabaseError when damage has been seen.
+    // Throws DatabaseError when damage has been seen, with the result code of the damage.
     void refuseWhenDamaged() const;
 
     // `listener` is called once when damage is first reported (at once when it already was).
@@ -36,6 +37,7 @@ public:
 private:
     mutable std::mutex _mutex;
     std::optional<QString> _cause;
+    int _sqliteCode = 0;
     std::vector<Listener> _listeners;
 };
 

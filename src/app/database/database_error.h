@@ -23,8 +23,7 @@ private:
     int _sqliteCode = 0;
 };
 
-// The text of any error caught by a screen operation.
+// The text of an error, for a message after its fixed text.
 QString errorText(const std::exception &error);
-QString errorText(std::exception_ptr error);
 
 } // namespace kinlark

@@ -1,9 +1,9 @@
 #include "database/database_helper.h"
 
 #include "database/database_error.h"
-#include "database/database_factory.h"
-#include "database/pedigree_queries.h"
-#include "database/sql.h"
+#include "database/internal/database.h"
+#include "database/internal/database_factory.h"
+#include "database/internal/sql.h"
 #include "platform/platform_services.h"
 
 #include <QCoroFuture>
@@ -66,7 +66,13 @@ QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::db()
 QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::initDb()
 {
     auto folderLookup = PlatformServices::instance().documentsFolder().path();
-    const QString folder = co_await folderLookup;
+    QString folder;
+    try {
+        folder = co_await folderLookup;
+    } catch (const std::exception &error) {
+        // The data layer lets one kind of error out.
+        throw DatabaseError(errorText(error));
+    }
     const QString path = QDir(folder).filePath(fileName);
     auto opening = databaseFactory().openDatabase(path, OpenOptions{schemaVersion, onCreate, onUpgrade});
     co_return co_await opening;
@@ -135,13 +141,14 @@ QCoro::Task<Rows> DatabaseHelper::searchAnimals(QString name, QString sex)
     co_return co_await rows;
 }
 
-QCoro::Task<Rows> DatabaseHelper::getPedigree(Id animalId)
+void DatabaseHelper::chooseEngine(DatabaseEngine engine)
 {
-    auto connecting = db();
-    auto database = co_await connecting;
-    auto rows = database->run(
-        [animalId](SQLite::Database &connection) { return pedigree::ancestryRows(connection, animalId); });
-    co_return co_await rows;
+    std::shared_ptr<SqlExecutor> executor;
+    if (engine == DatabaseEngine::BackgroundWorker)
+        executor = std::make_shared<WorkerExecutor>();
+    else
+        executor = std::make_shared<InlineExecutor>();
+    setDatabaseFactory(std::make_shared<DatabaseFactory>(std::move(executor)));
 }
 
 DatabaseFactory &DatabaseHelper::databaseFactory()

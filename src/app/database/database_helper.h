@@ -1,6 +1,5 @@
 #pragma once
 
-#include "database/database.h"
 #include "database/models/base_model.h"
 #include "database/models/value.h"
 
@@ -10,11 +9,17 @@
 
 namespace kinlark {
 
+class Database;
 class DatabaseFactory;
+
+// The engines that can open the file: SQLite on a worker thread of its own (the application's), or
+// inline on the calling thread (the sqlite plug-in's).
+enum class DatabaseEngine { BackgroundWorker, Inline };
 
 // The one way every screen reaches "pedigree.db". It finds the file in the documents folder,
 // opens it (creating the schema the first time) and offers the generic record operations.
-// Errors are not caught here: they reach the calling screen as exceptions.
+// Errors are not caught here: they reach the calling screen as exceptions. The open connection
+// is the data layer's own: outside it, `Database` is only a name, and the stores are the way in.
 class DatabaseHelper
 {
 public:
@@ -35,11 +40,10 @@ public:
     QCoro::Task<int> deleteRecord(QString table, Id id);
     // At most 10 animals of `sex` whose name is LIKE "%" + name + "%", by name.
     QCoro::Task<Rows> searchAnimals(QString name, QString sex);
-    // The animal (depth 1) and its ancestors to depth 4, one row per path.
-    QCoro::Task<Rows> getPedigree(Id animalId);
 
     // The engine that opens the file: the background worker chosen by the application's entry,
     // the inline engine of the sqlite plug-in, or the one a test chooses.
+    void chooseEngine(DatabaseEngine engine);
     void setDatabaseFactory(std::shared_ptr<DatabaseFactory> factory) { _factory = std::move(factory); }
     DatabaseFactory &databaseFactory();
 

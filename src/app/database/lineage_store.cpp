@@ -1,7 +1,8 @@
 #include "database/lineage_store.h"
 
 #include "database/database_error.h"
-#include "database/database_helper.h"
+#include "database/internal/lineage_store_jobs.h"
+#include "database/internal/store_job.h"
 #include "database/models/local_date_time.h"
 
 #include <QCoroFuture>
@@ -122,25 +123,15 @@ std::vector<LineageRecord> readLineage(SQLite::Database &connection)
     return records;
 }
 
-LineageStore::LineageStore(DatabaseHelper &helper) : _helper(helper) {}
-
-LineageStore::LineageStore() : LineageStore(DatabaseHelper::instance()) {}
-
 QCoro::Task<std::vector<LineageRecord>> LineageStore::readAll()
 {
-    auto connecting = _helper.db();
-    auto database = co_await connecting;
-    auto reading = database->run(&readLineage);
-    co_return co_await reading;
+    return store::read(_helper, &readLineage);
 }
 
 QCoro::Task<std::vector<LineageRecord>> LineageStore::read(std::vector<Id> ids)
 {
-    auto connecting = _helper.db();
-    auto database = co_await connecting;
-    auto reading =
-        database->run([ids = std::move(ids)](SQLite::Database &connection) { return readIds(connection, ids); });
-    co_return co_await reading;
+    return store::read(_helper,
+                       [ids = std::move(ids)](SQLite::Database &connection) { return readIds(connection, ids); });
 }
 
 } // namespace kinlark

@@ -1,28 +1,23 @@
 #pragma once
 
+#include "database/database_helper.h"
 #include "database/models/lineage_record.h"
 
 #include <QCoroTask>
 
 #include <vector>
 
-namespace SQLite {
-class Database;
-}
-
 namespace kinlark {
-
-class DatabaseHelper;
 
 // The reads descent is computed from: the id, parents, sex, date of birth and name of animals.
 // Values another program stored with an unexpected type read as unknown (a parent id that is no
 // integer as 0, a sex other than "m" or "f" in any case as unknown, a date that does not parse
-// as absent); no row is left out.
+// as absent); no row is left out. Failures come out as DatabaseError; no operation touches the store
+// after its first suspension.
 class LineageStore
 {
 public:
-    explicit LineageStore(DatabaseHelper &helper);
-    LineageStore();
+    explicit LineageStore(DatabaseHelper &helper = DatabaseHelper::instance()) : _helper(helper) {}
 
     // Every animal, in id order, as one job.
     QCoro::Task<std::vector<LineageRecord>> readAll();
@@ -32,8 +27,5 @@ public:
 private:
     DatabaseHelper &_helper;
 };
-
-// The job of readAll, on the database worker.
-std::vector<LineageRecord> readLineage(SQLite::Database &connection);
 
 } // namespace kinlark

@@ -1,10 +1,11 @@
 #include "database/pedigree_store.h"
 
 #include "database/animal_changes.h"
-#include "database/animal_store.h"
 #include "database/database_helper.h"
-#include "database/pedigree_queries.h"
-#include "database/sql.h"
+#include "database/internal/animal_store_jobs.h"
+#include "database/internal/pedigree_queries.h"
+#include "database/internal/sql.h"
+#include "database/internal/store_job.h"
 
 #include <QCoroFuture>
 
@@ -118,43 +119,41 @@ PedigreeFieldValue pedigreeFieldValueFromRow(const Row &row)
 
 QCoro::Task<PedigreeReading> PedigreeStore::read(Id animalId)
 {
-    auto starting = startRead(animalId);
-    QFuture<PedigreeReading> reading = co_await starting;
-    co_return co_await reading;
+    return store::read(_helper, [animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
 }
 
 QCoro::Task<QFuture<PedigreeReading>> PedigreeStore::startRead(Id animalId)
 {
-    auto connecting = DatabaseHelper::instance().db();
-    const std::shared_ptr<Database> database = co_await connecting;
-    co_return database->run([animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
+    return store::startRead(_helper,
+                            [animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
 }
 
 QCoro::Task<PedigreeReading> PedigreeStore::readPlannedLitter(Id sireId, Id damId)
 {
-    auto connecting = DatabaseHelper::instance().db();
-    const std::shared_ptr<Database> database = co_await connecting;
-    auto reading = database->run(
-        [sireId, damId](SQLite::Database &connection) { return readPlannedLitterData(connection, sireId, damId); });
-    co_return co_await reading;
+    return store::read(_helper, [sireId, damId](SQLite::Database &connection) {
+        return readPlannedLitterData(connection, sireId, damId);
+    });
 }
 
 QCoro::Task<> PedigreeStore::recordPedigreePath(Animal record)
 {
-    auto starting = startRecordPedigreePath(std::move(record));
-    QFuture<void> recording = co_await starting;
-    co_await recording;
+    const Id id = record.id.value_or(0);
+    auto writing = store::write(_helper, [record = std::move(record)](SQLite::Database &connection) {
+        updateAnimalRecord(connection, record);
+    });
+    co_await writing;
+    AnimalChanges::instance().notify({id});
 }
 
 QCoro::Task<QFuture<void>> PedigreeStore::startRecordPedigreePath(Animal record)
 {
-    auto connecting = DatabaseHelper::instance().db();
-    const std::shared_ptr<Database> database = co_await connecting;
     const Id id = record.id.value_or(0);
-    // The row's every column is rewritten (parents and sex as the form holds them): heard once committed.
-    co_return database
-        ->transaction([record = std::move(record)](SQLite::Database &connection) { updateAnimalRecord(connection, record); })
-        .then([id] { AnimalChanges::instance().notify({id}); });
+    auto starting = store::startWrite(_helper, [record = std::move(record)](SQLite::Database &connection) {
+        updateAnimalRecord(connection, record);
+    });
+    QFuture<void> job = co_await starting;
+    // Every column of the row is rewritten (parents and sex as the form holds them): told once committed.
+    co_return job.then([id] { AnimalChanges::instance().notify({id}); });
 }
 
 } // namespace kinlark

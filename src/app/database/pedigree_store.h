@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/database_helper.h"
 #include "database/models/animal.h"
 #include "database/pedigree_data.h"
 
@@ -8,28 +9,34 @@
 
 namespace kinlark {
 
-// The database side of a pedigree generation.
+// The database side of a pedigree generation. Failures come out as DatabaseError; no operation
+// touches the store after its first suspension.
 class PedigreeStore
 {
 public:
+    explicit PedigreeStore(DatabaseHelper &helper = DatabaseHelper::instance()) : _helper(helper) {}
+
     // The three reads of a generation as one job: the animal and its ancestors to
     // great-grandparents, every custom value of the animals found, and the first settings row.
-    static QCoro::Task<PedigreeReading> read(Id animalId);
+    QCoro::Task<PedigreeReading> read(Id animalId);
     // The same job, handed over once it is queued: its future finishes on the database worker, so
     // work chained onto it (continueInBackground) does not wait for the UI thread.
-    static QCoro::Task<QFuture<PedigreeReading>> startRead(Id animalId);
+    QCoro::Task<QFuture<PedigreeReading>> startRead(Id animalId);
 
     // The reads of a planned litter's chart as one job: the sire's and the dam's ancestry, each
     // a generation down (the parent at depth 2), under a subject of depth 1 that exists nowhere
     // (id 0, name none) with them as its parents; the custom values of the animals found; the
     // first settings row.
-    static QCoro::Task<PedigreeReading> readPlannedLitter(Id sireId, Id damId);
+    QCoro::Task<PedigreeReading> readPlannedLitter(Id sireId, Id damId);
 
     // Rewrites every column of the animal's row with the new pedigreePath, as one transaction;
     // when that changes the stored breedId, the animal's custom values are deleted with it.
-    static QCoro::Task<> recordPedigreePath(Animal record);
+    QCoro::Task<> recordPedigreePath(Animal record);
     // The same job, handed over once it is queued (see startRead).
-    static QCoro::Task<QFuture<void>> startRecordPedigreePath(Animal record);
+    QCoro::Task<QFuture<void>> startRecordPedigreePath(Animal record);
+
+private:
+    DatabaseHelper &_helper;
 };
 
 // The typed forms of the rows; values another program stored with an unexpected type read as

@@ -1,7 +1,8 @@
 #include "database/register_store.h"
 
-#include "database/animal_reader.h"
 #include "database/database_helper.h"
+#include "database/internal/animal_reader.h"
+#include "database/internal/store_job.h"
 
 #include <QCoroFuture>
 
@@ -31,16 +32,9 @@ RegisterLoad readAllAnimals(SQLite::Database &connection)
 
 } // namespace
 
-RegisterStore::RegisterStore(DatabaseHelper &helper) : _helper(helper) {}
-
-RegisterStore::RegisterStore() : RegisterStore(DatabaseHelper::instance()) {}
-
 QCoro::Task<RegisterLoad> RegisterStore::loadAnimals()
 {
-    auto connecting = _helper.db();
-    auto database = co_await connecting;
-    auto reading = database->run(&readAllAnimals);
-    co_return co_await reading;
+    return store::read(_helper, &readAllAnimals);
 }
 
 } // namespace kinlark

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/database_helper.h"
 #include "database/models/animal.h"
 
 #include <QCoroTask>
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace kinlark {
-
-class DatabaseHelper;
 
 // What a load of the register found: every animal that could be read, in the order SQLite
 // returned them, and how many rows could not be read as an animal (rows written by another
@@ -25,12 +24,11 @@ struct RegisterLoad
 class RegisterStore
 {
 public:
-    explicit RegisterStore(DatabaseHelper &helper);
-    RegisterStore();
+    explicit RegisterStore(DatabaseHelper &helper = DatabaseHelper::instance()) : _helper(helper) {}
 
     // Every row of Animals. The rows are read and converted one at a time on the database worker,
     // so a large register is never held twice (as rows and as animals) and the UI thread only
-    // receives the result. Throws the data store's error when the query fails.
+    // receives the result. Throws DatabaseError when the query fails.
     QCoro::Task<RegisterLoad> loadAnimals();
 
 private:

@@ -1,7 +1,8 @@
 #include "database/settings_store.h"
 
 #include "database/database_helper.h"
-#include "database/sql.h"
+#include "database/internal/sql.h"
+#include "database/internal/store_job.h"
 
 #include <QCoroFuture>
 
@@ -23,27 +24,22 @@ Id saveIntoFirstRow(SQLite::Database &connection, BreederSettings settings)
 
 } // namespace
 
-SettingsStore::SettingsStore(DatabaseHelper &helper) : _helper(helper) {}
-
-SettingsStore::SettingsStore() : SettingsStore(DatabaseHelper::instance()) {}
-
 QCoro::Task<std::optional<BreederSettings>> SettingsStore::load()
 {
     auto loading = _helper.queryAllRecords(settingsTable);
     const Rows rows = co_await loading;
     if (rows.empty())
         co_return std::nullopt;
-    co_return BreederSettings::fromMap(rows.front());
+    std::optional<BreederSettings> settings =
+        store::converting([&rows] { return BreederSettings::fromMap(rows.front()); });
+    co_return settings;
 }
 
 QCoro::Task<Id> SettingsStore::save(BreederSettings settings)
 {
-    auto connecting = _helper.db();
-    auto database = co_await connecting;
-    auto saving = database->transaction([settings = std::move(settings)](SQLite::Database &connection) {
+    return store::write(_helper, [settings = std::move(settings)](SQLite::Database &connection) {
         return saveIntoFirstRow(connection, settings);
     });
-    co_return co_await saving;
 }
 
 } // namespace kinlark

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/database_helper.h"
 #include "database/models/breeder_settings.h"
 
 #include <QCoroTask>
@@ -8,14 +9,12 @@
 
 namespace kinlark {
 
-class DatabaseHelper;
-
-// The breeder settings: one row is in use, the first that reading the table returns.
+// The breeder settings: one row is in use, the first that reading the table returns. Failures
+// come out as DatabaseError; no operation touches the store after its first suspension.
 class SettingsStore
 {
 public:
-    explicit SettingsStore(DatabaseHelper &helper);
-    SettingsStore();
+    explicit SettingsStore(DatabaseHelper &helper = DatabaseHelper::instance()) : _helper(helper) {}
 
     // The first row, or nothing when the table is empty.
     QCoro::Task<std::optional<BreederSettings>> load();

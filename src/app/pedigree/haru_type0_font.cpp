@@ -6,6 +6,14 @@
 #include <hpdf_fontdef.h>
 #include <hpdf_objects.h>
 #include <hpdf_streams.h>
+#include <hpdf_version.h>
+
+// These repairs reach into libharu's own structures (the font's attributes, its streams and
+// dictionaries) as libharu 2.3.0 lays them out. Another version may lay them out differently or
+// write these parts of the font correctly itself: check the repairs against it before building.
+static_assert(HPDF_VERSION_ID == 20300,
+              "haru_type0_font.cpp was written for libharu 2.3.0 (HPDF_VERSION_ID 20300); check its repairs "
+              "against the installed libharu before changing this check");
 
 namespace kinlark {
 

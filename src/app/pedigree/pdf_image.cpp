@@ -5,8 +5,9 @@
 #include "pedigree/pdf_canvas.h"
 #include "pedigree/pdf_error.h"
 
+#include "async/background.h"
+
 #include <QFile>
-#include <QThreadPool>
 
 namespace kinlark {
 
@@ -14,26 +15,10 @@ namespace {
 
 // A pool of its own: a layout running on Qt's global pool waits for these without taking the
 // threads they need.
-QThreadPool &decoders()
+BackgroundPool &decoders()
 {
-    static QThreadPool pool;
+    static BackgroundPool pool;
     return pool;
-}
-
-template <typename Decode>
-std::shared_future<EmbeddedImage> startDecoding(Decode decode)
-{
-    auto task = std::make_shared<std::packaged_task<EmbeddedImage()>>(std::move(decode));
-    std::shared_future<EmbeddedImage> result = task->get_future().share();
-    decoders().start([task] { (*task)(); });
-    return result;
-}
-
-std::shared_future<EmbeddedImage> ready(const EmbeddedImage &image)
-{
-    std::promise<EmbeddedImage> result;
-    result.set_value(image);
-    return result.get_future().share();
 }
 
 QByteArray readFile(const QString &path)
@@ -48,7 +33,7 @@ QByteArray readFile(const QString &path)
 
 PdfImage::PdfImage(QByteArray bytes, QSizeF size)
     : PdfImage(
-        startDecoding([bytes = std::move(bytes), size] { return EmbeddedImage::encode(decodeForPrint(bytes, size)); }),
+        decoders().run([bytes = std::move(bytes), size] { return EmbeddedImage::encode(decodeForPrint(bytes, size)); }),
         size)
 {}
 
@@ -57,9 +42,9 @@ std::unique_ptr<PdfImage> PdfImage::fromFile(const QString &path, QSizeF size)
     const std::optional<DecodedImages::Key> key = DecodedImages::keyOf(path, size);
     if (key) {
         if (const std::optional<EmbeddedImage> decoded = DecodedImages::find(*key))
-            return std::unique_ptr<PdfImage>(new PdfImage(ready(*decoded), size));
+            return std::unique_ptr<PdfImage>(new PdfImage(QtFuture::makeReadyFuture(*decoded), size));
     }
-    auto decoding = startDecoding([path, size, key] {
+    auto decoding = decoders().run([path, size, key] {
         EmbeddedImage image = EmbeddedImage::encode(decodeForPrint(readFile(path), size));
         if (key)
             DecodedImages::insert(*key, image);
@@ -72,7 +57,7 @@ QSizeF PdfImage::layout(const PdfFonts &, QSizeF)
 {
     try {
         if (!_decoded)
-            _decoded = _decoding.get();
+            _decoded = _decoding.result();
     } catch (const std::exception &error) {
         // The file could not be read, or its bytes are no image.
         const QString reason = QString::fromUtf8(error.what());

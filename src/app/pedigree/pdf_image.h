@@ -4,9 +4,9 @@
 #include "pedigree/pdf_element.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QString>
 
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -35,11 +35,11 @@ public:
     void paint(PdfCanvas &canvas, QPointF topLeft) const override;
 
 private:
-    PdfImage(std::shared_future<EmbeddedImage> decoding, QSizeF size) : _fixed(size), _decoding(std::move(decoding)) {}
+    PdfImage(QFuture<EmbeddedImage> decoding, QSizeF size) : _fixed(size), _decoding(std::move(decoding)) {}
 
     QString _description;
     QSizeF _fixed;
-    std::shared_future<EmbeddedImage> _decoding;
+    QFuture<EmbeddedImage> _decoding;
     std::optional<EmbeddedImage> _decoded;
 };
 

@@ -3,9 +3,9 @@
 #include <QtGlobal>
 
 #ifdef Q_OS_LINUX
-#include <fontconfig/fontconfig.h>
+#include "async/background.h"
 
-#include <thread>
+#include <fontconfig/fontconfig.h>
 #endif
 
 namespace kinlark {
@@ -16,12 +16,9 @@ namespace {
 
 struct Preload
 {
-    std::thread thread;
-    ~Preload()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
+    BackgroundPool thread{1};
+    bool started = false;
+    QFuture<void> loading;
 };
 
 Preload &preload()
@@ -34,14 +31,15 @@ Preload &preload()
 
 void startPreloadingFontConfiguration()
 {
-    if (!preload().thread.joinable())
-        preload().thread = std::thread([] { FcInit(); });
+    if (preload().started)
+        return;
+    preload().started = true;
+    preload().loading = preload().thread.run([] { FcInit(); });
 }
 
 void waitForFontConfiguration()
 {
-    if (preload().thread.joinable())
-        preload().thread.join();
+    preload().loading.waitForFinished();
 }
 
 #else

@@ -34,12 +34,16 @@ public:
     virtual QFuture<std::optional<QString>> pickImage(ImagePickOptions options) = 0;
 };
 
-// The native open-file dialog for one file of the given extensions (without dots); none on cancel.
+// The native file dialogs for one file of the given extensions (without dots).
 class FileSelector
 {
 public:
     virtual ~FileSelector() = default;
     virtual QFuture<std::optional<QString>> openFile(QString typeLabel, QStringList extensions) = 0;
+    // The native save-file dialog, opening on `suggestedPath` (its folder and file name); the path
+    // chosen, none on cancel. Replacing an existing file is confirmed by the dialog.
+    virtual QFuture<std::optional<QString>> saveFile(QString typeLabel, QStringList extensions,
+                                                     QString suggestedPath) = 0;
 };
 
 // Hands a file to the desktop's default application for its type; fails when the desktop refuses.

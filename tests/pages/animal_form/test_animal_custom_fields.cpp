@@ -49,7 +49,6 @@ private slots:
 
 private:
     void open(std::optional<Id> animal);
-    Animal animalRow(Id id);
     QComboBox *breedDropdown() const { return _opened->byName<QComboBox>(QStringLiteral("Breed")); }
     void pickBreed(const QString &name);
     // Picks a breed whose fields are then loaded, and waits for them.
@@ -78,10 +77,7 @@ private:
 void TestAnimalCustomFields::init()
 {
     _env = std::make_unique<TestEnvironment>();
-    auto insert = [this](const QString &sql, const Values &arguments) {
-        _env->exec(sql, arguments);
-        return std::get<std::int64_t>(_env->query(QStringLiteral("SELECT last_insert_rowid() AS id"))[0].value(u"id"));
-    };
+    auto insert = [this](const QString &sql, const Values &arguments) { return _env->insert(sql, arguments); };
     _angus = insert(QStringLiteral("INSERT INTO Breeds (name) VALUES ('Angus')"), {});
     _hereford = insert(QStringLiteral("INSERT INTO Breeds (name) VALUES ('Hereford')"), {});
     const QString field = QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType, dropdownOptions, "
@@ -112,14 +108,9 @@ void TestAnimalCustomFields::cleanup()
 
 void TestAnimalCustomFields::open(std::optional<Id> animal)
 {
-    _opened = std::make_unique<OpenedForm>(animal ? std::optional(animalRow(*animal)) : std::nullopt);
+    _opened = std::make_unique<OpenedForm>(animal ? std::optional(_env->storedAnimal(*animal)) : std::nullopt);
     // Loading the breeds includes the chosen breed's fields with the animal's values.
     QVERIFY(_opened->loaded());
-}
-
-Animal TestAnimalCustomFields::animalRow(Id id)
-{
-    return Animal::fromMap(_env->query(QStringLiteral("SELECT * FROM Animals WHERE id = ?"), {id}).at(0));
 }
 
 void TestAnimalCustomFields::pickBreed(const QString &name)
@@ -378,14 +369,14 @@ void TestAnimalCustomFields::noBreedClearsABreedThatIsGone()
     QVERIFY(!slot()->isVisible());
     save();
     QTRY_VERIFY(_opened->closed);
-    QCOMPARE(animalRow(_bella).breedId, OptionalId(99));
+    QCOMPARE(_env->storedAnimal(_bella).breedId, OptionalId(99));
     QCOMPARE(storedValues(_bella), bellasValues);
 
     open(_bella);
     pickBreed(QStringLiteral("No Breed"));
     save();
     QTRY_VERIFY(_opened->closed);
-    QCOMPARE(animalRow(_bella).breedId, OptionalId());
+    QCOMPARE(_env->storedAnimal(_bella).breedId, OptionalId());
     QCOMPARE(storedValues(_bella), (QMap<QString, QString>()));
 }
 
@@ -401,7 +392,7 @@ void TestAnimalCustomFields::pickingAnotherBreedEmptiesInputsAndDeletesNothing()
     _opened->form->backRequested(); // Cancel keeps every stored value
     QTRY_VERIFY(_opened->closed);
     QCOMPARE(storedValues(_bella), bellasValues);
-    QCOMPARE(animalRow(_bella).breedId, OptionalId(_angus));
+    QCOMPARE(_env->storedAnimal(_bella).breedId, OptionalId(_angus));
 }
 
 void TestAnimalCustomFields::saveAfterBreedChangeDeletesOldValuesFirst_data()
@@ -431,7 +422,8 @@ void TestAnimalCustomFields::saveAfterBreedChangeDeletesOldValuesFirst()
     const QMap<QString, QString> expected =
         horns.isEmpty() ? QMap<QString, QString>() : QMap<QString, QString>{{QStringLiteral("Horns"), horns.trimmed()}};
     QCOMPARE(storedValues(_bella), expected);
-    QCOMPARE(animalRow(_bella).breedId, breed == QLatin1String("No Breed") ? OptionalId() : OptionalId(_hereford));
+    QCOMPARE(_env->storedAnimal(_bella).breedId,
+             breed == QLatin1String("No Breed") ? OptionalId() : OptionalId(_hereford));
 }
 
 void TestAnimalCustomFields::failedDeletionAfterBreedChangeIsReported()
@@ -445,7 +437,7 @@ void TestAnimalCustomFields::failedDeletionAfterBreedChangeIsReported()
     QVERIFY(!_opened->closed);
     // The breed's update went back with the deletion.
     QCOMPARE(storedValues(_bella), bellasValues);
-    QCOMPARE(animalRow(_bella).breedId, OptionalId(_angus));
+    QCOMPARE(_env->storedAnimal(_bella).breedId, OptionalId(_angus));
 
     // Once the deletion goes through, the next save finishes the change.
     _env->exec(QStringLiteral("DROP TRIGGER injected_failure"));
@@ -506,7 +498,7 @@ void TestAnimalCustomFields::saveTakesTheInputsAtThePress()
     QMap<QString, QString> expected = bellasValues;
     expected[QStringLiteral("Colour")] = QStringLiteral("brown");
     QCOMPARE(storedValues(_bella), expected);
-    QCOMPARE(animalRow(_bella).name, QStringLiteral("Bella"));
+    QCOMPARE(_env->storedAnimal(_bella).name, QStringLiteral("Bella"));
 }
 
 void TestAnimalCustomFields::formClosedWhileSaving_data()
@@ -539,10 +531,10 @@ void TestAnimalCustomFields::formClosedWhileSaving()
     QCOMPARE(_opened->result, std::nullopt);
     QCOMPARE(int(_opened->window.messages->count()), messagesBefore);
     if (refused) {
-        QCOMPARE(animalRow(_bella).breedId, OptionalId(_angus));
+        QCOMPARE(_env->storedAnimal(_bella).breedId, OptionalId(_angus));
         QCOMPARE(storedValues(_bella), bellasValues);
     } else {
-        QCOMPARE(animalRow(_bella).breedId, OptionalId(_hereford));
+        QCOMPARE(_env->storedAnimal(_bella).breedId, OptionalId(_hereford));
         QCOMPARE(storedValues(_bella), (QMap<QString, QString>{{QStringLiteral("Horns"), QStringLiteral("short")}}));
     }
 }

@@ -11,16 +11,6 @@
 using namespace kinlark;
 using namespace kinlark::testing;
 
-namespace {
-
-Animal storedAnimal(TestEnvironment &env, Id id)
-{
-    const Rows rows = env.query(QStringLiteral("SELECT * FROM Animals WHERE id = ?"), {id});
-    return Animal::fromMap(rows.at(0));
-}
-
-} // namespace
-
 class TestAnimalDetails : public QObject
 {
     Q_OBJECT
@@ -171,7 +161,7 @@ private slots:
                                       QStringLiteral("2021-01-02T10:20:30.123456"), QStringLiteral("/photos/bella.jpg"),
                                       std::int64_t(99), 41, 42);
         _env->exec(QStringLiteral("UPDATE Animals SET pedigreePath = '/pedigrees/bella.pdf' WHERE id = ?"), {id});
-        const Animal before = storedAnimal(*_env, id);
+        const Animal before = _env->storedAnimal(id);
 
         open(before);
         QCOMPARE(_opened->form->title(), QStringLiteral("Edit Animal"));
@@ -191,7 +181,7 @@ private slots:
         Animal expected = before;
         expected.name = QStringLiteral("Bella II");
         expected.sex = QStringLiteral("u");
-        const Animal after = storedAnimal(*_env, id);
+        const Animal after = _env->storedAnimal(id);
         QCOMPARE(after.toMap().columns().size(), expected.toMap().columns().size());
         QVERIFY(after.toMap() == expected.toMap());
         QCOMPARE(animalCount(), 1);
@@ -216,13 +206,13 @@ private slots:
         _env->exec(QStringLiteral("INSERT INTO Breeds (name) VALUES ('Alpha'), ('Beta')"));
         const Id id = insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"), QStringLiteral("2021-01-02"),
                                       Value(), std::int64_t(1));
-        open(storedAnimal(*_env, id));
+        open(_env->storedAnimal(id));
         QTRY_COMPARE(breedDropdown()->currentText(), QStringLiteral("Alpha"));
         breedDropdown()->setCurrentIndex(2);
         emit breedDropdown()->activated(2);
         button(QStringLiteral("Save Animal"))->click();
         QTRY_VERIFY(_opened->closed);
-        QCOMPARE(storedAnimal(*_env, id).breedId, OptionalId(2));
+        QCOMPARE(_env->storedAnimal(id).breedId, OptionalId(2));
     }
 
     void breedsThatCannotBeReadAreReported()
@@ -250,7 +240,7 @@ private slots:
         QFETCH(QString, trigger);
         std::optional<Animal> animal;
         if (editing)
-            animal = storedAnimal(*_env, insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f")));
+            animal = _env->storedAnimal(insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f")));
         _env->exec(QStringLiteral(
                        "CREATE TRIGGER refuse BEFORE %1 ON Animals BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
                        .arg(trigger));
@@ -288,7 +278,7 @@ private slots:
     {
         QFETCH(QString, how);
         const Id id = insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"));
-        open(storedAnimal(*_env, id));
+        open(_env->storedAnimal(id));
         nameInput()->setText(QStringLiteral("Changed"));
         if (how == QLatin1String("cancel")) {
             QTest::mouseClick(button(QStringLiteral("Cancel")), Qt::LeftButton);
@@ -308,7 +298,7 @@ private slots:
         }
         QTRY_VERIFY(_opened->closed);
         QCOMPARE(_opened->result, std::nullopt);
-        QCOMPARE(storedAnimal(*_env, id).name, QStringLiteral("Bella"));
+        QCOMPARE(_env->storedAnimal(id).name, QStringLiteral("Bella"));
     }
 
     void dateOfBirthRange()

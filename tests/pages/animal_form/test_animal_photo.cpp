@@ -2,7 +2,7 @@
 
 #include "pages/animal_form/image_source_dialog.h"
 #include "pages/animal_form/photo_frame.h"
-#include "platform/gallery_image_chooser.h"
+#include "platform/plugins/gallery_image_chooser.h"
 #include "support/fake_platform.h"
 #include "support/photo_files.h"
 
@@ -97,7 +97,7 @@ Animal TestAnimalPhoto::storeAnimal(const Value &photoPath)
 {
     const Id id = insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"),
                                   QStringLiteral("2021-04-09T00:00:00.000"), photoPath);
-    return Animal::fromMap(_env->query(QStringLiteral("SELECT * FROM Animals WHERE id = ?"), {id}).at(0));
+    return _env->storedAnimal(id);
 }
 
 Value TestAnimalPhoto::storedPhotoPath(Id id)

@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(figures()->valueLabel()->text(), QStringLiteral("0.00 %"));
         Animal x = _rows->animal(QStringLiteral("X"));
         x.damId = _rows->id(QStringLiteral("D"));
-        awaitTask(AnimalStore::saveAnimal(AnimalSave{x, std::nullopt}));
+        awaitTask(AnimalStore().saveAnimal(AnimalSave{x, std::nullopt}));
         QTRY_COMPARE(figures()->valueLabel()->text(), QStringLiteral("25.00 %"));
     }
 };

@@ -25,10 +25,6 @@ private:
         _opened = std::make_unique<OpenedForm>(std::move(animal));
         QVERIFY(_opened->loaded());
     }
-    Animal stored(Id id)
-    {
-        return Animal::fromMap(_env->query(QStringLiteral("SELECT * FROM Animals WHERE id = ?"), {id}).at(0));
-    }
     ParentLookup *lookup(const QString &label) const
     {
         for (auto *lookup : _opened->form->findChildren<ParentLookup *>())
@@ -135,7 +131,7 @@ private slots:
         const Id sire = insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"));
         const Id dam = insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"));
         const Id child = insertAnimalRow(*_env, QStringLiteral("Pup"), QStringLiteral("u"));
-        open(stored(child));
+        open(_env->storedAnimal(child));
 
         ParentLookup *sireLookup = lookup(QStringLiteral("Sire (Father)"));
         choose(sireLookup, QStringLiteral("re"), 0);
@@ -155,8 +151,8 @@ private slots:
         QVERIFY(!damLookup->resultList()->isVisible());
 
         save();
-        QCOMPARE(stored(child).sireId, OptionalId(sire));
-        QCOMPARE(stored(child).damId, OptionalId(dam));
+        QCOMPARE(_env->storedAnimal(child).sireId, OptionalId(sire));
+        QCOMPARE(_env->storedAnimal(child).damId, OptionalId(dam));
     }
 
     // The answer to a search that was superseded by emptying the input never opens the list.
@@ -180,11 +176,11 @@ private slots:
     void ownAnimalIsListedInItsOwnLookup()
     {
         const Id id = insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"));
-        open(stored(id));
+        open(_env->storedAnimal(id));
         ParentLookup *sireLookup = lookup(QStringLiteral("Sire (Father)"));
         choose(sireLookup, QStringLiteral("Rex"), 0);
         save();
-        QCOMPARE(stored(id).sireId, OptionalId(id));
+        QCOMPARE(_env->storedAnimal(id).sireId, OptionalId(id));
     }
 
     // The parents' names are filled in on opening; a parent whose row is gone leaves its input
@@ -194,13 +190,13 @@ private slots:
         const Id sire = insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"));
         const Id child = insertAnimalRow(*_env, QStringLiteral("Pup"), QStringLiteral("f"),
                                          QStringLiteral("2022-01-01"), Value(), Value(), sire, 77);
-        open(stored(child));
+        open(_env->storedAnimal(child));
         QCOMPARE(lookup(QStringLiteral("Sire (Father)"))->input()->text(), QStringLiteral("Rex"));
         QCOMPARE(lookup(QStringLiteral("Dam (Mother)"))->input()->text(), QString());
         QVERIFY(!lookup(QStringLiteral("Sire (Father)"))->resultList()->isVisible());
         save();
-        QCOMPARE(stored(child).sireId, OptionalId(sire));
-        QCOMPARE(stored(child).damId, OptionalId(77));
+        QCOMPARE(_env->storedAnimal(child).sireId, OptionalId(sire));
+        QCOMPARE(_env->storedAnimal(child).damId, OptionalId(77));
     }
 
     void initialNamesNeverOverwriteTheUser_data()
@@ -220,7 +216,7 @@ private slots:
         const Id dora = insertAnimalRow(*_env, QStringLiteral("Dora"), QStringLiteral("f"));
         const Id child = insertAnimalRow(*_env, QStringLiteral("Pup"), QStringLiteral("f"),
                                          QStringLiteral("2022-01-01"), Value(), Value(), rex, bella);
-        _opened = std::make_unique<OpenedForm>(stored(child));
+        _opened = std::make_unique<OpenedForm>(_env->storedAnimal(child));
         // The form's loads wait behind this until the user has acted.
         auto hold = std::make_unique<WorkerHold>(_env->database());
         QTRY_VERIFY(_opened->parentNamesLoaded.operation()->isRunning());
@@ -235,8 +231,8 @@ private slots:
             QCOMPARE(sireLookup->input()->text(), QStringLiteral("Ma"));
             QCOMPARE(damLookup->input()->text(), QStringLiteral("Xe"));
             save();
-            QCOMPARE(stored(child).sireId, OptionalId(rex));
-            QCOMPARE(stored(child).damId, OptionalId(bella));
+            QCOMPARE(_env->storedAnimal(child).sireId, OptionalId(rex));
+            QCOMPARE(_env->storedAnimal(child).damId, OptionalId(bella));
             return;
         }
         // The dam's name is asked for once the sire's has come; it then waits behind a second hold
@@ -255,7 +251,7 @@ private slots:
         QVERIFY(_opened->loaded());
         QCOMPARE(damLookup->input()->text(), QStringLiteral("Dora"));
         save();
-        QCOMPARE(stored(child).damId, OptionalId(dora));
+        QCOMPARE(_env->storedAnimal(child).damId, OptionalId(dora));
     }
 };
 

@@ -96,8 +96,7 @@ void TestBreedDetails::showForm(std::optional<Breed> breed)
 
 Id TestBreedDetails::insert(const QString &sql, const Values &arguments)
 {
-    _env->exec(sql, arguments);
-    return std::get<std::int64_t>(query(QStringLiteral("SELECT last_insert_rowid() AS id"))[0].value(u"id"));
+    return _env->insert(sql, arguments);
 }
 
 Breed TestBreedDetails::storedBreed(const QString &name)

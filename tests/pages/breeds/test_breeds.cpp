@@ -91,23 +91,21 @@ void TestBreeds::showPage()
 
 Id TestBreeds::addBreed(const QString &name, const Value &description)
 {
-    _env->exec(QStringLiteral("INSERT INTO Breeds (name, description) VALUES (?, ?)"), {name, description});
-    return std::get<std::int64_t>(_env->query(QStringLiteral("SELECT last_insert_rowid() AS id"))[0].value(u"id"));
+    return _env->insert(QStringLiteral("INSERT INTO Breeds (name, description) VALUES (?, ?)"), {name, description});
 }
 
 Id TestBreeds::addAnimal(const QString &name, const Value &breedId)
 {
-    _env->exec(QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, breedId) "
-                              "VALUES (?, 'f', '2020-01-01T00:00:00.000', 0, 0, ?)"),
-               {name, breedId});
-    return std::get<std::int64_t>(_env->query(QStringLiteral("SELECT last_insert_rowid() AS id"))[0].value(u"id"));
+    return _env->insert(QStringLiteral("INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId, breedId) "
+                                       "VALUES (?, 'f', '2020-01-01T00:00:00.000', 0, 0, ?)"),
+                        {name, breedId});
 }
 
 Id TestBreeds::addField(Id breedId, const QString &name)
 {
-    _env->exec(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType) VALUES (?, ?, 'text')"),
-               {breedId, name});
-    return std::get<std::int64_t>(_env->query(QStringLiteral("SELECT last_insert_rowid() AS id"))[0].value(u"id"));
+    return _env->insert(
+        QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType) VALUES (?, ?, 'text')"),
+        {breedId, name});
 }
 
 void TestBreeds::addValue(Id animalId, Id fieldId, const QString &value)

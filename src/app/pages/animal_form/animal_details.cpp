@@ -286,7 +286,7 @@ QCoro::Task<> AnimalDetails::_saveAnimal()
     const OptionalId savedBreedId = _selectedBreedId;
 
     QPointer self(this);
-    auto saving = AnimalStore::saveAnimal(std::move(save));
+    auto saving = AnimalStore().saveAnimal(std::move(save));
     const Id savedId = co_await saving;
     if (!self)
         co_return;

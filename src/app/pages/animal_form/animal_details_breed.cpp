@@ -14,7 +14,7 @@ namespace kinlark {
 QCoro::Task<> AnimalDetails::_loadBreeds()
 {
     QPointer self(this);
-    auto reading = AnimalStore::breeds();
+    auto reading = AnimalStore().breeds();
     std::vector<Breed> breeds = co_await reading;
     if (!self)
         co_return;

@@ -17,7 +17,7 @@ QCoro::Task<> AnimalDetails::_loadInitialParentNames()
     try {
         const OptionalId sireId = _sireId;
         if (sireId && *sireId > 0) {
-            auto reading = AnimalStore::parentName(*sireId);
+            auto reading = AnimalStore().parentName(*sireId);
             const std::optional<QString> name = co_await reading;
             if (!self)
                 co_return;
@@ -26,7 +26,7 @@ QCoro::Task<> AnimalDetails::_loadInitialParentNames()
         }
         const OptionalId damId = _damId;
         if (damId && *damId > 0) {
-            auto reading = AnimalStore::parentName(*damId);
+            auto reading = AnimalStore().parentName(*damId);
             const std::optional<QString> name = co_await reading;
             if (!self)
                 co_return;

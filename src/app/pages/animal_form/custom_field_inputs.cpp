@@ -45,7 +45,7 @@ QCoro::Task<> CustomFieldInputs::load(OptionalId breedId, OptionalId animalId)
     }
     QPointer self(this);
     try {
-        auto reading = AnimalStore::breedFieldValues(*breedId, animalId);
+        auto reading = AnimalStore().breedFieldValues(*breedId, animalId);
         BreedFieldValues read = co_await reading;
         if (!self)
             co_return;

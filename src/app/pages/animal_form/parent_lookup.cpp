@@ -135,7 +135,7 @@ QCoro::Task<> ParentLookup::search(QString text)
     std::vector<Animal> found;
     bool answered = false;
     try {
-        auto searching = AnimalStore::searchParents(text, _sexCode);
+        auto searching = AnimalStore().searchParents(text, _sexCode);
         found = co_await searching;
         answered = true;
     } catch (...) {

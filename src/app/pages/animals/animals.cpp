@@ -56,6 +56,7 @@ Animals::Animals(QWidget *parent)
         const int left = moreButton->width() - _moreOptionsMenu->sizeHint().width();
         _moreOptionsMenu->popup(moreButton->mapToGlobal(QPoint(left, moreButton->height())));
     });
+    _addCsvEntries();
     _addBreedingEntries();
 
     // Every widget is built under its final parent, in the order of the focus chain: with the

@@ -41,6 +41,10 @@ private:
     void _chooseSort(const QString &value);
     void _refreshEmptyState();
     QCoro::Task<> _openDetails(std::optional<Animal> animal);
+    // The register as CSV (animals_csv.cpp).
+    void _addCsvEntries();
+    QCoro::Task<> _exportCsv();
+    QCoro::Task<> _importCsv();
     // The breeding entries of "More options" (animals_breeding.cpp): "Trial mating…" and "Check pedigrees".
     void _addBreedingEntries();
     // Shows a page over the list; the list is loaded again when it closes.
@@ -48,6 +52,8 @@ private:
 
     RegisterStore _store;
     ScreenOperation *_fetching;
+    ScreenOperation *_exportingCsv = nullptr;
+    ScreenOperation *_importingCsv = nullptr;
     // Holds the loaded animals (_animals) and the rows on display (_filteredAnimals).
     AnimalListModel *_model;
     QLineEdit *_searchInput;

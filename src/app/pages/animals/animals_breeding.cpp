@@ -14,6 +14,7 @@ namespace kinlark {
 
 void Animals::_addBreedingEntries()
 {
+    _moreOptionsMenu->addSeparator();
     QAction *trialMating = _moreOptionsMenu->addAction(QStringLiteral("Trial mating\u2026"));
     trialMating->setObjectName(QStringLiteral("trialMatingAction"));
     connect(trialMating, &QAction::triggered, this, [this] { _openRegisterPage(new TrialMating); });

@@ -1,0 +1,17 @@
+#include "database/database_file.h"
+
+#include "database/internal/database.h"
+
+namespace kinlark {
+
+QString databaseFilePath(const Database &database)
+{
+    return database.path();
+}
+
+DatabaseDamage &databaseDamage(Database &database)
+{
+    return database.damage();
+}
+
+} // namespace kinlark

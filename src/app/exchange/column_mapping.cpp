@@ -1,0 +1,153 @@
+#include "exchange/column_mapping.h"
+
+#include "exchange/cell_values.h"
+
+#include <QHash>
+
+namespace kinlark {
+
+namespace {
+
+QString normalized(const QString &header)
+{
+    QString key;
+    key.reserve(header.size());
+    for (const QChar character : header) {
+        if (character.isSpace() || character == u'_' || character == u'-')
+            continue;
+        key.append(character.toCaseFolded());
+    }
+    return key;
+}
+
+const QHash<QString, ColumnRole> &knownHeaders()
+{
+    static const QHash<QString, ColumnRole> headers = [] {
+        QHash<QString, ColumnRole> map;
+        const auto add = [&map](ColumnRole role, std::initializer_list<const char *> names) {
+            for (const char *name : names)
+                map.insert(normalized(QString::fromLatin1(name)), role);
+        };
+        add(ColumnRole::id, {"id", "animal id", "number", "no", "ref"});
+        add(ColumnRole::name, {"name", "animal", "animal name", "call name", "registered name"});
+        add(ColumnRole::sex, {"sex", "gender"});
+        add(ColumnRole::dateOfBirth,
+            {"date of birth", "dob", "birth date", "birthdate", "birthday", "born", "date born", "birth"});
+        add(ColumnRole::sireId, {"sire id", "father id", "sire number", "father number"});
+        add(ColumnRole::sire, {"sire", "father", "sire name", "father name"});
+        add(ColumnRole::damId, {"dam id", "mother id", "dam number", "mother number"});
+        add(ColumnRole::dam, {"dam", "mother", "dam name", "mother name"});
+        add(ColumnRole::breed, {"breed", "breed name"});
+        add(ColumnRole::photo, {"photo", "picture", "image", "photo path", "photo file"});
+        return map;
+    }();
+    return headers;
+}
+
+const QString fieldSeparator = QStringLiteral(": ");
+
+ColumnTarget customFieldTarget(const QString &header, const QStringList &knownBreeds)
+{
+    for (qsizetype at = header.indexOf(fieldSeparator); at > 0; at = header.indexOf(fieldSeparator, at + 1)) {
+        if (knownBreeds.contains(header.left(at)))
+            return ColumnTarget::field(header.left(at), header.mid(at + fieldSeparator.size()));
+    }
+    const qsizetype first = header.indexOf(fieldSeparator);
+    if (first <= 0 || first + fieldSeparator.size() >= header.size())
+        return {};
+    return ColumnTarget::field(header.left(first), header.mid(first + fieldSeparator.size()));
+}
+
+} // namespace
+
+QString exportHeader(ColumnRole role)
+{
+    switch (role) {
+    case ColumnRole::id:
+        return QStringLiteral("id");
+    case ColumnRole::name:
+        return QStringLiteral("name");
+    case ColumnRole::sex:
+        return QStringLiteral("sex");
+    case ColumnRole::dateOfBirth:
+        return QStringLiteral("date of birth");
+    case ColumnRole::sireId:
+        return QStringLiteral("sire id");
+    case ColumnRole::sire:
+        return QStringLiteral("sire");
+    case ColumnRole::damId:
+        return QStringLiteral("dam id");
+    case ColumnRole::dam:
+        return QStringLiteral("dam");
+    case ColumnRole::breed:
+        return QStringLiteral("breed");
+    case ColumnRole::photo:
+        return QStringLiteral("photo");
+    case ColumnRole::unmapped:
+    case ColumnRole::customField:
+        break;
+    }
+    return {};
+}
+
+QString customFieldHeader(const QString &breedName, const QString &fieldName)
+{
+    return breedName + fieldSeparator + fieldName;
+}
+
+QString targetLabel(const ColumnTarget &target)
+{
+    switch (target.role) {
+    case ColumnRole::unmapped:
+        return QStringLiteral("Not imported");
+    case ColumnRole::id:
+        return QStringLiteral("Id in this file");
+    case ColumnRole::name:
+        return QStringLiteral("Name");
+    case ColumnRole::sex:
+        return QStringLiteral("Sex");
+    case ColumnRole::dateOfBirth:
+        return QStringLiteral("Date of birth");
+    case ColumnRole::sireId:
+        return QStringLiteral("Sire (id in this file)");
+    case ColumnRole::sire:
+        return QStringLiteral("Sire (name)");
+    case ColumnRole::damId:
+        return QStringLiteral("Dam (id in this file)");
+    case ColumnRole::dam:
+        return QStringLiteral("Dam (name)");
+    case ColumnRole::breed:
+        return QStringLiteral("Breed");
+    case ColumnRole::photo:
+        return QStringLiteral("Photo");
+    case ColumnRole::customField:
+        if (target.breedName.isEmpty())
+            return QStringLiteral("Field of the row's breed: ") + target.fieldName;
+        return QStringLiteral("Field of ") + customFieldHeader(target.breedName, target.fieldName);
+    }
+    return {};
+}
+
+ColumnMapping guessMapping(const QStringList &header, const QStringList &knownBreeds)
+{
+    ColumnMapping mapping;
+    mapping.reserve(std::size_t(header.size()));
+    QList<ColumnRole> taken;
+    QList<ColumnTarget> takenFields;
+    for (const QString &cell : header) {
+        const QString text = withoutFormulaGuard(cell.trimmed());
+        const auto known = knownHeaders().constFind(normalized(text));
+        ColumnTarget target =
+            known != knownHeaders().constEnd() ? ColumnTarget::of(*known) : customFieldTarget(text, knownBreeds);
+        if (target.role == ColumnRole::customField ? takenFields.contains(target) : taken.contains(target.role))
+            target = {};
+        if (target.role == ColumnRole::customField)
+            takenFields.append(target);
+        else if (target.role != ColumnRole::unmapped)
+            taken.append(target.role);
+        mapping.push_back(std::move(target));
+    }
+    return mapping;
+}
+
+} // namespace kinlark

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "exchange/csv_table.h"
+#include "exchange/import_plan.h"
+
+#include <QHash>
+
+#include <array>
+#include <functional>
+
+namespace kinlark {
+
+// Whether a picture can be used as a photo; when not, says why.
+using PhotoCheck = std::function<bool(const QString &path, QString *reason)>;
+// The check a pick of a photo makes first: the file exists and is a picture Qt can read.
+bool isReadablePicture(const QString &path, QString *reason);
+
+// Works out what importing `table` into the register would do, as a pure computation: reads and
+// checks every record, maps its cells by `choices.mapping`, matches parents (by this file's ids,
+// then by name among the file's records, then in the register), finds duplicates, new breeds,
+// fields and options, and loops. Relative photo paths are taken from `baseFolder`.
+class ImportPlanner
+{
+public:
+    ImportPlanner(const CsvTable &table, const RegisterContents &contents, const ImportChoices &choices,
+                  QString baseFolder, PhotoCheck photoCheck = &isReadablePicture);
+
+    ImportPlan plan();
+
+private:
+    struct Record
+    {
+        enum class Status { accepted, duplicate, rejected };
+        Status status = Status::rejected;
+        QString name;
+        QString sex;
+        LocalDateTime dateOfBirth;
+        QString breed;
+        std::size_t batchIndex = 0;
+        Id storedTwin = 0;
+    };
+
+    const QString &cell(std::size_t record, ColumnRole role) const;
+    void warn(std::size_t record, const QString &reason);
+    void skip(std::size_t record, const QString &reason);
+
+    void chooseDateOrder();
+    void readRecords();
+    bool readRecord(std::size_t index);
+    void markDuplicates();
+    void buildAnimals();
+
+    // Parents (import_planner_parents.cpp).
+    void indexParents();
+    RecordRef parentOf(std::size_t record, ParentRole role);
+    RecordRef refFor(const ParentCandidate &candidate) const;
+    std::vector<ParentCandidate> candidatesNamed(const QString &name, ParentRole role, std::size_t self) const;
+    ParentCandidate recordCandidate(std::size_t record) const;
+    ParentCandidate storedCandidate(const Animal &animal) const;
+    void findLoops();
+
+    // Breeds, fields and values (import_planner_fields.cpp).
+    void indexBreeds();
+    RecordRef breedRef(const QString &name);
+    RecordRef fieldRef(const RecordRef &breed, const QString &breedName, const QString &fieldName);
+    void createMappedFields();
+    void addValues(std::size_t record, NewAnimal &animal);
+    std::optional<QString> storedValue(std::size_t record, const RecordRef &field, const QString &label,
+                                       const QString &text);
+    void settleNewFieldTypes();
+
+    // Photos.
+    QString photoSource(std::size_t record);
+
+    const CsvTable &_table;
+    const RegisterContents &_contents;
+    const ImportChoices &_choices;
+    QString _baseFolder;
+    PhotoCheck _photoCheck;
+    ImportPlan _plan;
+
+    std::vector<Record> _records;
+    // The first column of each role; -1 for none.
+    std::array<qsizetype, 12> _columns{};
+    std::vector<std::size_t> _fieldColumns;
+    QString _empty;
+
+    // Parents: the file's ids, the file's records and the register's animals by folded name.
+    QHash<QString, std::size_t> _recordsById;
+    QHash<QString, std::vector<std::size_t>> _recordsByName;
+    QHash<QString, std::vector<std::size_t>> _storedByName;
+
+    // Breeds and fields, stored or added by this import. A breed is keyed by its reference's kind
+    // and value.
+    using BreedKey = std::pair<int, std::int64_t>;
+    static BreedKey keyOf(const RecordRef &breed) { return {int(breed.kind), breed.value}; }
+    QHash<QString, RecordRef> _breedsByName;
+    QHash<QString, RecordRef> _breedsByFoldedName;
+    std::map<BreedKey, std::vector<std::size_t>> _storedFields;
+    std::map<BreedKey, std::vector<std::size_t>> _addedFields;
+    std::map<BreedKey, std::int64_t> _nextDisplayOrder;
+    std::map<Id, const CustomField *> _storedFieldsById;
+    // Whether every value given for an added field so far is a date, or a number.
+    std::vector<char> _addedAllDates;
+    std::vector<char> _addedAllNumbers;
+    std::vector<char> _addedAnyValue;
+    std::map<Id, QStringList> _changedOptions;
+};
+
+} // namespace kinlark

@@ -1,0 +1,182 @@
+#include "exchange/import_planner.h"
+
+#include "exchange/cell_values.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace kinlark {
+
+namespace {
+
+bool isStoredDate(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    return pattern.match(text).hasMatch() && QDate::fromString(text, Qt::ISODate).isValid();
+}
+
+bool isNumber(const QString &text)
+{
+    bool ok = false;
+    text.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+void ImportPlanner::indexBreeds()
+{
+    for (const Breed &breed : _contents.breeds) {
+        const RecordRef ref = RecordRef::stored(breed.id.value_or(0));
+        _breedsByName.insert(breed.name, ref);
+        if (!_breedsByFoldedName.contains(breed.name.toCaseFolded()))
+            _breedsByFoldedName.insert(breed.name.toCaseFolded(), ref);
+    }
+    for (std::size_t index = 0; index < _contents.fields.size(); ++index) {
+        const CustomField &field = _contents.fields[index];
+        const BreedKey key = keyOf(RecordRef::stored(field.breedId));
+        _storedFields[key].push_back(index);
+        _nextDisplayOrder[key] = std::max(_nextDisplayOrder[key], field.displayOrder + 1);
+        if (field.id)
+            _storedFieldsById[*field.id] = &field;
+    }
+}
+
+RecordRef ImportPlanner::breedRef(const QString &name)
+{
+    if (const auto exact = _breedsByName.constFind(name); exact != _breedsByName.constEnd())
+        return *exact;
+    const QString folded = name.toCaseFolded();
+    if (const auto loose = _breedsByFoldedName.constFind(folded); loose != _breedsByFoldedName.constEnd())
+        return *loose;
+    const RecordRef added = RecordRef::added(std::size_t(_plan.batch.newBreeds.size()));
+    _plan.batch.newBreeds.append(name);
+    _breedsByName.insert(name, added);
+    _breedsByFoldedName.insert(folded, added);
+    return added;
+}
+
+RecordRef ImportPlanner::fieldRef(const RecordRef &breed, const QString &breedName, const QString &fieldName)
+{
+    const BreedKey key = keyOf(breed);
+    const QString folded = fieldName.toCaseFolded();
+    for (const bool exact : {true, false}) {
+        for (const std::size_t index : _storedFields[key]) {
+            const QString &name = _contents.fields[index].fieldName;
+            if (exact ? name == fieldName : name.toCaseFolded() == folded)
+                return RecordRef::stored(_contents.fields[index].id.value_or(0));
+        }
+        for (const std::size_t index : _addedFields[key]) {
+            const QString &name = _plan.batch.newFields[index].fieldName;
+            if (exact ? name == fieldName : name.toCaseFolded() == folded)
+                return RecordRef::added(index);
+        }
+    }
+    const std::size_t index = _plan.batch.newFields.size();
+    _plan.batch.newFields.push_back({breed, fieldName, CustomFieldType::text, _nextDisplayOrder[key]++});
+    _plan.newFieldLabels.append(customFieldHeader(breedName, fieldName));
+    _addedFields[key].push_back(index);
+    _addedAllDates.push_back(true);
+    _addedAllNumbers.push_back(true);
+    _addedAnyValue.push_back(false);
+    return RecordRef::added(index);
+}
+
+// A column for a named breed makes its breed and field exist even when no record of the file has
+// that breed, so a field of a breed without animals comes through an export and import.
+void ImportPlanner::createMappedFields()
+{
+    for (const std::size_t column : _fieldColumns) {
+        const ColumnTarget &target = _choices.mapping[column];
+        if (!target.breedName.isEmpty() && !target.fieldName.trimmed().isEmpty())
+            fieldRef(breedRef(target.breedName), target.breedName, target.fieldName);
+    }
+}
+
+void ImportPlanner::addValues(std::size_t record, NewAnimal &animal)
+{
+    const QString &breed = _records[record].breed;
+    for (const std::size_t column : _fieldColumns) {
+        const QString &text = _table.records[record].cells[qsizetype(column)];
+        const ColumnTarget &target = _choices.mapping[column];
+        if (text.trimmed().isEmpty() || target.fieldName.trimmed().isEmpty())
+            continue;
+        const QString header = _table.header[qsizetype(column)];
+        if (breed.isEmpty()) {
+            warn(record,
+                 QStringLiteral("the animal has no breed, so the value of column \"%1\" is left out").arg(header));
+            continue;
+        }
+        if (!target.breedName.isEmpty() && breedRef(target.breedName) != animal.breed) {
+            warn(record,
+                 QStringLiteral("column \"%1\" is for the breed %2 and the animal is a %3: value left out")
+                     .arg(header, target.breedName, breed));
+            continue;
+        }
+        const RecordRef field = fieldRef(animal.breed, breed, target.fieldName);
+        if (const std::optional<QString> value = storedValue(record, field, target.fieldName, text))
+            animal.values.push_back({field, *value});
+    }
+}
+
+// The value's stored form for its field's kind; none (with a warning) when it cannot be one.
+std::optional<QString> ImportPlanner::storedValue(std::size_t record, const RecordRef &field, const QString &label,
+                                                  const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (field.kind == RecordRef::Kind::added) {
+        const auto index = std::size_t(field.value);
+        const QString value = withoutFormulaGuard(trimmed);
+        _addedAnyValue[index] = true;
+        _addedAllDates[index] = _addedAllDates[index] && isStoredDate(value);
+        _addedAllNumbers[index] = _addedAllNumbers[index] && isNumber(value);
+        return value;
+    }
+    const auto found = _storedFieldsById.find(field.value);
+    if (found == _storedFieldsById.end())
+        return withoutFormulaGuard(trimmed);
+    const CustomField &definition = *found->second;
+    switch (definition.fieldType) {
+    case CustomFieldType::text:
+        return withoutFormulaGuard(trimmed);
+    case CustomFieldType::number:
+        return trimmed;
+    case CustomFieldType::date:
+        if (const std::optional<LocalDateTime> date = readDate(trimmed, _plan.dateOrder))
+            return date->date().toString(QStringLiteral("yyyy-MM-dd"));
+        warn(record, QStringLiteral("\"%1\" is not a date, so it is left out of %2").arg(trimmed, label));
+        return std::nullopt;
+    case CustomFieldType::dropdown: {
+        const QString value = withoutFormulaGuard(trimmed);
+        auto changed = _changedOptions.find(*definition.id);
+        const QStringList &options =
+            changed != _changedOptions.end() ? changed->second : definition.dropdownOptions.value_or(QStringList());
+        if (!options.contains(value)) {
+            QStringList extended = options;
+            extended.append(value);
+            _changedOptions[*definition.id] = extended;
+            warn(record, QStringLiteral("\"%1\" is added to the options of %2").arg(value, label));
+        }
+        return value;
+    }
+    }
+    return withoutFormulaGuard(trimmed);
+}
+
+void ImportPlanner::settleNewFieldTypes()
+{
+    for (std::size_t index = 0; index < _plan.batch.newFields.size(); ++index) {
+        if (!_addedAnyValue[index])
+            continue;
+        if (_addedAllDates[index])
+            _plan.batch.newFields[index].fieldType = CustomFieldType::date;
+        else if (_addedAllNumbers[index])
+            _plan.batch.newFields[index].fieldType = CustomFieldType::number;
+    }
+    for (const auto &[fieldId, options] : _changedOptions)
+        _plan.batch.optionChanges.push_back({fieldId, options});
+}
+
+} // namespace kinlark

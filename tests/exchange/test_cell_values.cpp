@@ -1,0 +1,160 @@
+#include "exchange/cell_values.h"
+#include "exchange/column_mapping.h"
+
+#include <QTest>
+
+using namespace kinlark;
+
+Q_DECLARE_METATYPE(kinlark::DateShape)
+Q_DECLARE_METATYPE(kinlark::ColumnRole)
+
+class TestCellValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsSexWords_data();
+    void readsSexWords();
+    void readsDates_data();
+    void readsDates();
+    void guardsFormulas_data();
+    void guardsFormulas();
+    void guessesColumns_data();
+    void guessesColumns();
+    void splitsFieldHeadersAfterKnownBreeds();
+};
+
+void TestCellValues::readsSexWords_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("code");
+    for (const char *word : {"m", "M", "male", "Male", "dog", "buck", "sire", "STALLION", " m "})
+        QTest::newRow(word) << QString::fromLatin1(word) << QStringLiteral("m");
+    for (const char *word : {"f", "F", "female", "Bitch", "doe", "dam", "mare"})
+        QTest::newRow(word) << QString::fromLatin1(word) << QStringLiteral("f");
+    for (const char *word : {"", "u", "unknown", "Unknown"})
+        QTest::newRow(word[0] ? word : "empty") << QString::fromLatin1(word) << QStringLiteral("u");
+    for (const char *word : {"x", "mal", "boar", "maleish", "1"})
+        QTest::newRow(word) << QString::fromLatin1(word) << QString();
+}
+
+void TestCellValues::readsSexWords()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, code);
+    QCOMPARE(sexCode(word).value_or(QString()), code);
+}
+
+void TestCellValues::readsDates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<DateShape>("shape");
+    QTest::addColumn<QDate>("dayFirst");
+    QTest::addColumn<QDate>("monthFirst");
+
+    QTest::newRow("ISO") << QStringLiteral("2021-03-04") << DateShape::yearFirst << QDate(2021, 3, 4)
+                         << QDate(2021, 3, 4);
+    QTest::newRow("ISO with time") << QStringLiteral("2021-03-04T10:20:30.000") << DateShape::yearFirst
+                                   << QDate(2021, 3, 4) << QDate(2021, 3, 4);
+    QTest::newRow("year first, slashes") << QStringLiteral("2021/3/4") << DateShape::yearFirst << QDate(2021, 3, 4)
+                                         << QDate(2021, 3, 4);
+    QTest::newRow("day first only") << QStringLiteral("13/04/2020") << DateShape::dayFirstOnly << QDate(2020, 4, 13)
+                                    << QDate();
+    QTest::newRow("month first only") << QStringLiteral("04/13/2020") << DateShape::monthFirstOnly << QDate()
+                                      << QDate(2020, 4, 13);
+    QTest::newRow("either, dots") << QStringLiteral("4.5.2020") << DateShape::eitherOrder << QDate(2020, 5, 4)
+                                  << QDate(2020, 4, 5);
+    QTest::newRow("same either way") << QStringLiteral("05-05-2020") << DateShape::sameEitherWay << QDate(2020, 5, 5)
+                                     << QDate(2020, 5, 5);
+    QTest::newRow("31 February") << QStringLiteral("31/02/2020") << DateShape::invalid << QDate() << QDate();
+    QTest::newRow("two-digit year") << QStringLiteral("04/05/20") << DateShape::invalid << QDate() << QDate();
+    QTest::newRow("mixed separators") << QStringLiteral("04/05-2020") << DateShape::invalid << QDate() << QDate();
+    QTest::newRow("words") << QStringLiteral("4 May 2020") << DateShape::invalid << QDate() << QDate();
+    QTest::newRow("empty") << QString() << DateShape::invalid << QDate() << QDate();
+}
+
+void TestCellValues::readsDates()
+{
+    QFETCH(QString, text);
+    QFETCH(DateShape, shape);
+    QFETCH(QDate, dayFirst);
+    QFETCH(QDate, monthFirst);
+    QCOMPARE(dateShape(text), shape);
+    QCOMPARE(readDate(text, DateOrder::dayFirst).value_or(LocalDateTime()).date(), dayFirst);
+    QCOMPARE(readDate(text, DateOrder::monthFirst).value_or(LocalDateTime()).date(), monthFirst);
+}
+
+void TestCellValues::guardsFormulas_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("exported");
+    QTest::newRow("plain") << QStringLiteral("Bella") << QStringLiteral("Bella");
+    QTest::newRow("equals") << QStringLiteral("=SUM(A1)") << QStringLiteral("'=SUM(A1)");
+    QTest::newRow("plus") << QStringLiteral("+1") << QStringLiteral("'+1");
+    QTest::newRow("minus") << QStringLiteral("-x") << QStringLiteral("'-x");
+    QTest::newRow("at") << QStringLiteral("@home") << QStringLiteral("'@home");
+    QTest::newRow("quote then equals") << QStringLiteral("'=x") << QStringLiteral("''=x");
+    QTest::newRow("quote alone") << QStringLiteral("'Tis") << QStringLiteral("'Tis");
+    QTest::newRow("equals later") << QStringLiteral("a=b") << QStringLiteral("a=b");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestCellValues::guardsFormulas()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, exported);
+    QCOMPARE(withFormulaGuard(text), exported);
+    QCOMPARE(withoutFormulaGuard(exported), text);
+}
+
+void TestCellValues::guessesColumns_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<ColumnRole>("role");
+    const QList<std::pair<const char *, ColumnRole>> cases{
+        {"id", ColumnRole::id},
+        {"Name", ColumnRole::name},
+        {" NAME ", ColumnRole::name},
+        {"Gender", ColumnRole::sex},
+        {"sex", ColumnRole::sex},
+        {"date of birth", ColumnRole::dateOfBirth},
+        {"DOB", ColumnRole::dateOfBirth},
+        {"Birth Date", ColumnRole::dateOfBirth},
+        {"birth_date", ColumnRole::dateOfBirth},
+        {"sire id", ColumnRole::sireId},
+        {"Father", ColumnRole::sire},
+        {"sire", ColumnRole::sire},
+        {"dam id", ColumnRole::damId},
+        {"Mother", ColumnRole::dam},
+        {"breed", ColumnRole::breed},
+        {"Photo", ColumnRole::photo},
+        {"Collie: Coat", ColumnRole::customField},
+        {"Comments", ColumnRole::unmapped},
+    };
+    for (const auto &[header, role] : cases)
+        QTest::newRow(header) << QString::fromLatin1(header) << role;
+}
+
+void TestCellValues::guessesColumns()
+{
+    QFETCH(QString, header);
+    QFETCH(ColumnRole, role);
+    QCOMPARE(guessMapping({header}, {}).at(0).role, role);
+}
+
+void TestCellValues::splitsFieldHeadersAfterKnownBreeds()
+{
+    const ColumnMapping mapping =
+        guessMapping({QStringLiteral("A: B: C"), QStringLiteral("X: Y: Z"), QStringLiteral("name"),
+                      QStringLiteral("Name"), QStringLiteral("'=Odd: F")},
+                     {QStringLiteral("A: B")});
+    QCOMPARE(mapping[0], ColumnTarget::field(QStringLiteral("A: B"), QStringLiteral("C")));
+    QCOMPARE(mapping[1], ColumnTarget::field(QStringLiteral("X"), QStringLiteral("Y: Z")));
+    QCOMPARE(mapping[2].role, ColumnRole::name);
+    // A second column of a role is left for the user to map.
+    QCOMPARE(mapping[3].role, ColumnRole::unmapped);
+    QCOMPARE(mapping[4], ColumnTarget::field(QStringLiteral("=Odd"), QStringLiteral("F")));
+}
+
+QTEST_GUILESS_MAIN(TestCellValues)
+#include "test_cell_values.moc"

@@ -1,0 +1,369 @@
+#include "exchange/csv_reader.h"
+#include "exchange/import_planner.h"
+#include "exchange/loop_finder.h"
+
+#include <QTest>
+
+using namespace kinlark;
+
+Q_DECLARE_METATYPE(std::optional<kinlark::DateOrder>)
+
+namespace {
+
+Animal storedAnimal(Id id, const char *name, const char *sex, QDate born)
+{
+    Animal animal;
+    animal.id = id;
+    animal.name = QString::fromUtf8(name);
+    animal.sex = QString::fromLatin1(sex);
+    animal.dateOfBirth = LocalDateTime::fromDate(born);
+    animal.sireId = 0;
+    animal.damId = 0;
+    return animal;
+}
+
+// Rex (m), Queen (f), two males named Twin, Bella (f, born 2019-05-05); the breed Collie with a
+// dropdown "Coat" (Rough, Smooth), a number "Weight" and a date "Shown".
+RegisterContents storedRegister()
+{
+    RegisterContents contents;
+    contents.animals = {storedAnimal(1, "Rex", "m", {2015, 1, 1}), storedAnimal(2, "Queen", "f", {2016, 2, 2}),
+                        storedAnimal(3, "Twin", "m", {2017, 3, 3}), storedAnimal(4, "Twin", "m", {2017, 3, 4}),
+                        storedAnimal(5, "Bella", "f", {2019, 5, 5})};
+    Breed collie;
+    collie.id = 10;
+    collie.name = QStringLiteral("Collie");
+    contents.breeds = {collie};
+    const auto field = [](Id id, const char *name, CustomFieldType type, std::int64_t order) {
+        CustomField result;
+        result.id = id;
+        result.breedId = 10;
+        result.fieldName = QString::fromLatin1(name);
+        result.fieldType = type;
+        result.displayOrder = order;
+        if (type == CustomFieldType::dropdown)
+            result.dropdownOptions = QStringList{QStringLiteral("Rough"), QStringLiteral("Smooth")};
+        return result;
+    };
+    contents.fields = {field(100, "Coat", CustomFieldType::dropdown, 0),
+                       field(101, "Weight", CustomFieldType::number, 1), field(102, "Shown", CustomFieldType::date, 2)};
+    return contents;
+}
+
+QString refText(const RecordRef &ref, const ImportPlan &plan)
+{
+    switch (ref.kind) {
+    case RecordRef::Kind::none:
+        return QStringLiteral("-");
+    case RecordRef::Kind::stored:
+        return QStringLiteral("#%1").arg(ref.value);
+    case RecordRef::Kind::added:
+        return QStringLiteral("file:") + plan.batch.animals[std::size_t(ref.value)].name;
+    }
+    return {};
+}
+
+QString breedText(const RecordRef &ref, const ImportPlan &plan)
+{
+    return ref.kind == RecordRef::Kind::added ? QStringLiteral("new:") + plan.batch.newBreeds[ref.value]
+                                              : QStringLiteral("#%1").arg(ref.value);
+}
+
+QString fieldText(const RecordRef &ref, const ImportPlan &plan)
+{
+    return ref.kind == RecordRef::Kind::added
+        ? QStringLiteral("new:") + plan.batch.newFields[std::size_t(ref.value)].fieldName
+        : QStringLiteral("#%1").arg(ref.value);
+}
+
+// One line per animal the plan adds: name, sex, date, sire, dam, and breed and values when set.
+QStringList animalsOf(const ImportPlan &plan)
+{
+    QStringList lines;
+    for (const NewAnimal &animal : plan.batch.animals) {
+        QString line = QStringLiteral("%1 %2 %3 sire:%4 dam:%5")
+                           .arg(animal.name, animal.sex, animal.dateOfBirth.date().toString(Qt::ISODate),
+                                refText(animal.sire, plan), refText(animal.dam, plan));
+        if (!animal.breed.isNone())
+            line += QStringLiteral(" breed:") + breedText(animal.breed, plan);
+        for (const NewAnimalValue &value : animal.values)
+            line += QStringLiteral(" %1=%2").arg(fieldText(value.field, plan), value.value);
+        lines.append(line);
+    }
+    return lines;
+}
+
+QStringList problemsOf(const ImportPlan &plan)
+{
+    QStringList lines;
+    for (const ImportProblem &problem : plan.problems)
+        lines.append(QStringLiteral("%1 %2: %3")
+                         .arg(problem.line)
+                         .arg(problem.skipped ? QStringLiteral("skipped") : QStringLiteral("warning"), problem.reason));
+    return lines;
+}
+
+ImportPlan planFor(const QByteArray &bytes, ImportChoices choices = {}, bool keepMapping = false)
+{
+    const CsvTable table = CsvReader::readBytes(bytes);
+    const RegisterContents contents = storedRegister();
+    if (!keepMapping)
+        choices.mapping = guessMapping(table.header, {QStringLiteral("Collie")});
+    return ImportPlanner(table, contents, choices, QStringLiteral("/nonexistent"), {}).plan();
+}
+
+} // namespace
+
+class TestImportPlanner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plansImports_data();
+    void plansImports();
+    void asksForParentsAndTakesPicks();
+    void includesDuplicatesWhenAsked();
+    void plansFieldsAndOptions();
+    void checksPhotos();
+    void findsLoops_data();
+    void findsLoops();
+};
+
+void TestImportPlanner::plansImports_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<std::optional<DateOrder>>("order");
+    QTest::addColumn<QStringList>("animals");
+    QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<bool>("dateOrderNeeded");
+
+    const std::optional<DateOrder> none;
+    QTest::newRow("comma, export headers")
+        << QByteArray("id,name,sex,date of birth\r\n7,Ada,female,2020-01-02\r\n") << none
+        << QStringList{"Ada f 2020-01-02 sire:- dam:-"} << QStringList{} << false;
+    QTest::newRow("semicolon, Windows-1252, day-first by the dates")
+        << QByteArray("Name;Gender;Birth date\nB\xe4r;Buck;13.04.2020\nCleo;Doe;01.02.2021\n") << none
+        << QStringList{"Bär m 2020-04-13 sire:- dam:-", "Cleo f 2021-02-01 sire:- dam:-"} << QStringList{} << false;
+    QTest::newRow("tab, month-first by the dates")
+        << QByteArray("name\tsex\tDOB\nC\tmare\t04/13/2020\nD\tstallion\t04/05/2020\n") << none
+        << QStringList{"C f 2020-04-13 sire:- dam:-", "D m 2020-04-05 sire:- dam:-"} << QStringList{} << false;
+    QTest::newRow("dates either way: asked, day-first meanwhile")
+        << QByteArray("name,dob\nE,04/05/2020\nF,05/05/2020\n") << none
+        << QStringList{"E u 2020-05-04 sire:- dam:-", "F u 2020-05-05 sire:- dam:-"} << QStringList{} << true;
+    QTest::newRow("dates either way, month-first chosen")
+        << QByteArray("name,dob\nE,04/05/2020\n") << std::optional<DateOrder>(DateOrder::monthFirst)
+        << QStringList{"E u 2020-04-05 sire:- dam:-"} << QStringList{} << false;
+    QTest::newRow("dates of both orders: asked; the others' rows skipped")
+        << QByteArray("name,dob\nG,13/04/2020\nH,04/13/2020\n") << none << QStringList{"G u 2020-04-13 sire:- dam:-"}
+        << QStringList{"3 skipped: the date of birth \"04/13/2020\" is not a date"} << true;
+    QTest::newRow("sex words")
+        << QByteArray("name,sex,dob\nI,Dog,2020-01-01\nJ,bitch,2020-01-01\nK,gelding,2020-01-01\nL,,2020-01-01\n")
+        << none
+        << QStringList{"I m 2020-01-01 sire:- dam:-", "J f 2020-01-01 sire:- dam:-", "K u 2020-01-01 sire:- dam:-",
+                       "L u 2020-01-01 sire:- dam:-"}
+        << QStringList{"4 warning: the sex \"gelding\" is not one Kinlark knows: imported as unknown"} << false;
+    QTest::newRow("parents by name before and after, file first, then register")
+        << QByteArray("name,sex,dob,father,mother\n"
+                      "Pup,m,2022-01-01,Rex,Queen\n"
+                      "Rex,m,2020-01-01,,\n"
+                      "Old,f,2010-01-01,rex,queen\n")
+        << none
+        << QStringList{"Pup m 2022-01-01 sire:file:Rex dam:#2", "Rex m 2020-01-01 sire:- dam:-",
+                       "Old f 2010-01-01 sire:file:Rex dam:#2"}
+        << QStringList{} << false;
+    QTest::newRow("parents by this file's ids, any order")
+        << QByteArray("id,name,sex,date of birth,sire id,sire,dam id,dam\n"
+                      "1,Pup,m,2022-01-01,9,Wrong name,8,\n"
+                      "9,Sire,m,2020-01-01,,,,\n"
+                      "8,Dam,f,2020-01-01,,,,\n"
+                      "3,Lost,f,2020-01-01,77,,,\n")
+        << none
+        << QStringList{"Pup m 2022-01-01 sire:file:Sire dam:file:Dam", "Sire m 2020-01-01 sire:- dam:-",
+                       "Dam f 2020-01-01 sire:- dam:-", "Lost f 2020-01-01 sire:- dam:-"}
+        << QStringList{"5 warning: no animal of this file has the sire id 77: sire left unknown"} << false;
+    QTest::newRow("ambiguous and missing parents")
+        << QByteArray("name,sex,dob,sire,dam\n"
+                      "A,m,2022-01-01,Twin,Nobody\n"
+                      "B,f,2022-01-01,Max,Rex\n"
+                      "Max,m,2020-01-01,,\n"
+                      "Max,u,2020-02-02,,\n")
+        << none
+        << QStringList{"A m 2022-01-01 sire:- dam:-", "B f 2022-01-01 sire:- dam:-", "Max m 2020-01-01 sire:- dam:-",
+                       "Max u 2020-02-02 sire:- dam:-"}
+        << QStringList{"2 warning: 2 animals are named \"Twin\": sire left unknown unless you pick one",
+                       "2 warning: no animal is named \"Nobody\": dam left unknown",
+                       "3 warning: 2 animals are named \"Max\": sire left unknown unless you pick one",
+                       "3 warning: no animal is named \"Rex\": dam left unknown"}
+        << false;
+    QTest::newRow("duplicates skipped; their offspring point at the register's animal")
+        << QByteArray("name,sex,dob,dam\nBella,f,2019-05-05,\nBella,f,2020-05-05,\nPup,m,2022-01-01,Bella\n") << none
+        << QStringList{"Bella f 2020-05-05 sire:- dam:-", "Pup m 2022-01-01 sire:- dam:-"}
+        << QStringList{"2 skipped: Bella, born 2019-05-05, is already in the register",
+                       "4 warning: 2 animals are named \"Bella\": dam left unknown unless you pick one"}
+        << false;
+    QTest::newRow("rows with problems") << QByteArray(
+        "name,sex,dob\nA,m\n,m,2020-01-01\nB,m,\nC,m,someday\nD,m,2020-01-01,extra\nE,m,2020-01-01\n")
+                                        << none << QStringList{"E m 2020-01-01 sire:- dam:-"}
+                                        << QStringList{"2 skipped: 2 cells where the header has 3",
+                                                       "3 skipped: no name", "4 skipped: no date of birth",
+                                                       "5 skipped: the date of birth \"someday\" is not a date",
+                                                       "6 skipped: 4 cells where the header has 3"}
+                                        << false;
+    QTest::newRow("formula guard taken off only before a formula character")
+        << QByteArray("name,dob,sire\n'=Rex,2020-01-01,'-Sire\n'Tis,2020-01-01,\n-Sire,2019-01-01,\n") << none
+        << QStringList{"=Rex u 2020-01-01 sire:file:-Sire dam:-", "'Tis u 2020-01-01 sire:- dam:-",
+                       "-Sire u 2019-01-01 sire:- dam:-"}
+        << QStringList{} << false;
+    QTest::newRow("a loop in the file")
+        << QByteArray("name,sex,dob,sire\nA,m,2020-01-01,B\nB,m,2020-01-01,A\nC,m,2021-01-01,A\n") << none
+        << QStringList{"A m 2020-01-01 sire:file:B dam:-", "B m 2020-01-01 sire:file:A dam:-",
+                       "C m 2021-01-01 sire:file:A dam:-"}
+        << QStringList{"2 warning: its parents in this file lead back to it (a loop): imported as the file has it",
+                       "3 warning: its parents in this file lead back to it (a loop): imported as the file has it"}
+        << false;
+}
+
+void TestImportPlanner::plansImports()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(std::optional<DateOrder>, order);
+    QFETCH(QStringList, animals);
+    QFETCH(QStringList, problems);
+    QFETCH(bool, dateOrderNeeded);
+
+    ImportChoices choices;
+    choices.dateOrder = order;
+    const ImportPlan plan = planFor(bytes, choices);
+    QCOMPARE(animalsOf(plan), animals);
+    QCOMPARE(problemsOf(plan), problems);
+    QCOMPARE(plan.dateOrderNeeded, dateOrderNeeded);
+}
+
+void TestImportPlanner::asksForParentsAndTakesPicks()
+{
+    const QByteArray bytes("name,sex,dob,sire\nA,m,2022-01-01,Twin\nMax,m,2020-01-01,\n");
+    const ImportPlan asked = planFor(bytes);
+    QCOMPARE(asked.parentQuestions.size(), std::size_t(1));
+    const ParentQuestion &question = asked.parentQuestions[0];
+    QCOMPARE(question.line, 2);
+    QCOMPARE(question.role, ParentRole::sire);
+    QCOMPARE(question.text, QStringLiteral("Twin"));
+    QCOMPARE(question.candidates.size(), std::size_t(2));
+    QCOMPARE(question.candidates[1].label, QStringLiteral("Twin (in the register, born 2017-03-04)"));
+
+    ImportChoices choices;
+    choices.parentPicks[{0, ParentRole::sire}] = question.candidates[1];
+    QCOMPARE(animalsOf(planFor(bytes, choices)).value(0), QStringLiteral("A m 2022-01-01 sire:#4 dam:-"));
+    // A pick may name any record of the file too.
+    choices.parentPicks[{0, ParentRole::sire}] = {ParentCandidate::Kind::record, 1, {}};
+    const ImportPlan picked = planFor(bytes, choices);
+    QCOMPARE(animalsOf(picked).value(0), QStringLiteral("A m 2022-01-01 sire:file:Max dam:-"));
+    // The question stays, so that the pick can be changed, but it is no longer a warning.
+    QCOMPARE(picked.parentQuestions.size(), std::size_t(1));
+    QVERIFY(picked.problems.empty());
+}
+
+void TestImportPlanner::includesDuplicatesWhenAsked()
+{
+    const QByteArray bytes("name,sex,dob\nBella,f,2019-05-05\n");
+    const ImportPlan skipped = planFor(bytes);
+    QCOMPARE(skipped.newAnimals(), std::size_t(0));
+    QCOMPARE(skipped.skippedRecords, 1);
+    QCOMPARE(skipped.duplicates.size(), std::size_t(1));
+    QCOMPARE(skipped.duplicates[0].storedId, 5);
+    QVERIFY(!skipped.duplicates[0].included);
+
+    ImportChoices choices;
+    choices.includedDuplicates.insert(0);
+    const ImportPlan included = planFor(bytes, choices);
+    QCOMPARE(animalsOf(included), QStringList{"Bella f 2019-05-05 sire:- dam:-"});
+    QCOMPARE(included.skippedRecords, 0);
+    QVERIFY(included.duplicates[0].included);
+}
+
+void TestImportPlanner::plansFieldsAndOptions()
+{
+    const ImportPlan plan = planFor(QByteArray("name,dob,breed,Collie: Coat,Collie: Weight,Collie: Shown,Collie: Eyes,"
+                                               "Poodle: Size,Poodle: Born,Poodle: Notes,Poodle: Unused\n"
+                                               "A,2020-01-01,Collie,Merle,12.5,03/02/2021,brown,,,,\n"
+                                               "B,2020-01-01,collie,Rough,x,never,,,,,\n"
+                                               "C,2020-01-01,Poodle,Merle,,,,7,2020-02-02,'=1,\n"
+                                               "D,2020-01-01,,,,,,7,,,\n"
+                                               "E,2020-01-01,Poodle,,,,,-1,2020-02-03,text,\n"));
+    QCOMPARE(
+        animalsOf(plan),
+        (QStringList{"A u 2020-01-01 sire:- dam:- breed:#10 #100=Merle #101=12.5 #102=2021-02-03 new:Eyes=brown",
+                     "B u 2020-01-01 sire:- dam:- breed:#10 #100=Rough #101=x",
+                     "C u 2020-01-01 sire:- dam:- breed:new:Poodle new:Size=7 new:Born=2020-02-02 new:Notes==1",
+                     "D u 2020-01-01 sire:- dam:-",
+                     "E u 2020-01-01 sire:- dam:- breed:new:Poodle new:Size=-1 new:Born=2020-02-03 new:Notes=text"}));
+    QCOMPARE(
+        problemsOf(plan),
+        (QStringList{
+            "2 warning: \"Merle\" is added to the options of Coat",
+            "3 warning: \"never\" is not a date, so it is left out of Shown",
+            "4 warning: column \"Collie: Coat\" is for the breed Collie and the animal is a Poodle: value left out",
+            "5 warning: the animal has no breed, so the value of column \"Poodle: Size\" is left out"}));
+    QCOMPARE(plan.batch.newBreeds, QStringList{"Poodle"});
+    QCOMPARE(plan.newFieldLabels,
+             (QStringList{"Collie: Eyes", "Poodle: Size", "Poodle: Born", "Poodle: Notes", "Poodle: Unused"}));
+    QCOMPARE(plan.batch.newFields[0].displayOrder, 3);
+    QCOMPARE(plan.batch.newFields[1].displayOrder, 0);
+    QCOMPARE(plan.batch.newFields[1].fieldType, CustomFieldType::number);
+    QCOMPARE(plan.batch.newFields[2].fieldType, CustomFieldType::date);
+    QCOMPARE(plan.batch.newFields[3].fieldType, CustomFieldType::text);
+    QCOMPARE(plan.batch.newFields[4].fieldType, CustomFieldType::text);
+    QCOMPARE(plan.batch.optionChanges.size(), std::size_t(1));
+    QCOMPARE(plan.batch.optionChanges[0].fieldId, 100);
+    QCOMPARE(plan.batch.optionChanges[0].options, (QStringList{"Rough", "Smooth", "Merle"}));
+}
+
+void TestImportPlanner::checksPhotos()
+{
+    const CsvTable table = CsvReader::readBytes("name,dob,photo\nA,2020-01-01,a.jpg\nB,2020-01-01,/abs/b.png\n"
+                                                "C,2020-01-01,\n");
+    const RegisterContents contents;
+    ImportChoices choices;
+    choices.mapping = guessMapping(table.header, {});
+    QStringList checked;
+    const PhotoCheck check = [&checked](const QString &path, QString *reason) {
+        checked.append(path);
+        *reason = QStringLiteral("no picture at ") + path;
+        return path.endsWith(u".png");
+    };
+    const ImportPlan plan = ImportPlanner(table, contents, choices, QStringLiteral("/base"), check).plan();
+    QCOMPARE(checked, (QStringList{"/base/a.jpg", "/abs/b.png"}));
+    QCOMPARE(plan.photoSources, (QStringList{QString(), "/abs/b.png", QString()}));
+    QCOMPARE(problemsOf(plan), QStringList{"2 warning: imported without a photo: no picture at /base/a.jpg"});
+}
+
+void TestImportPlanner::findsLoops_data()
+{
+    using Parents = std::vector<std::array<std::optional<std::size_t>, 2>>;
+    QTest::addColumn<Parents>("parents");
+    QTest::addColumn<std::vector<std::size_t>>("inLoops");
+    const std::optional<std::size_t> no;
+    QTest::newRow("no loop") << Parents{{no, no}, {0, no}, {0, 1}} << std::vector<std::size_t>{};
+    QTest::newRow("own parent") << Parents{{0, no}, {0, no}} << std::vector<std::size_t>{0};
+    QTest::newRow("reached through a finished loop")
+        << Parents{{1, 2}, {0, no}, {1, no}, {2, no}} << std::vector<std::size_t>{0, 1, 2};
+    Parents chain(200000);
+    for (std::size_t index = 0; index + 1 < chain.size(); ++index)
+        chain[index][0] = index + 1;
+    chain.back()[1] = 0;
+    std::vector<std::size_t> all(chain.size());
+    for (std::size_t index = 0; index < all.size(); ++index)
+        all[index] = index;
+    QTest::newRow("a chain of 200,000 that closes") << chain << all;
+}
+
+void TestImportPlanner::findsLoops()
+{
+    using Parents = std::vector<std::array<std::optional<std::size_t>, 2>>;
+    QFETCH(Parents, parents);
+    QFETCH(std::vector<std::size_t>, inLoops);
+    QCOMPARE(animalsInLoops(parents), inLoops);
+}
+
+QTEST_GUILESS_MAIN(TestImportPlanner)
+#include "test_import_planner.moc"

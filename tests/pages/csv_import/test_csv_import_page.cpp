@@ -1,0 +1,227 @@
+#include "pages/csv_import/csv_import_page.h"
+#include "pages/csv_import/duplicate_list_model.h"
+#include "support/fake_platform.h"
+#include "support/photo_files.h"
+#include "support/register_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace kinlark;
+using namespace kinlark::testing;
+
+namespace {
+
+// Lines with every kind of problem: a day-or-month date, a sex word Kinlark does not know, a
+// parent named by two animals of the register, a line without a name, one without a date, one
+// with a cell too many, and an animal the register has already.
+const QByteArray herdWithProblems = "Name;Gender;DOB;Father;Mother;Breed;Spitz: Colour\r\n"
+                                    "Asta;bitch;04.05.2021;Twin;Queen;Spitz;white\r\n"
+                                    "Bruno;gelding;05.05.2021;Asta's sire;;Spitz;black\r\n"
+                                    ";m;01.01.2020;;;;\r\n"
+                                    "Cora;f;;;;;\r\n"
+                                    "Dino;m;01.01.2020;;;;;extra\r\n"
+                                    "Queen;f;02.02.2016;;;;\r\n"
+                                    "Emil;m;06.05.2021;Bruno;Asta;Spitz;brown\r\n";
+
+} // namespace
+
+class TestCsvImportPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> _env;
+    std::unique_ptr<QTemporaryDir> _files;
+    std::unique_ptr<ShownRoot> _window;
+    CsvImportPage *_page = nullptr;
+    std::optional<std::optional<QVariant>> _result;
+
+    QString writeCsv(const QByteArray &bytes)
+    {
+        const QString path = _files->filePath(QStringLiteral("herd.csv"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(bytes);
+        return path;
+    }
+
+    // Pushes the preview of `bytes` and waits until it has read the file and planned once.
+    bool openPreview(const QByteArray &bytes, bool expectPlan = true)
+    {
+        _window = std::make_unique<ShownRoot>(new QWidget);
+        _page = new CsvImportPage(writeCsv(bytes));
+        OperationWatch loading(_page, QStringLiteral("loadImport"));
+        OperationWatch planning(_page, QStringLiteral("planImport"));
+        QCoro::connect(_window->root->navigator()->push(_page), this,
+                       [this](std::optional<QVariant> result) { _result = result; });
+        return loading.waitFor() && (!expectPlan || planning.waitFor());
+    }
+
+    template <typename T>
+    T *child(const char *name) const
+    {
+        return _page->findChild<T *>(QString::fromLatin1(name));
+    }
+    QString counts() const { return child<QLabel>("importCounts")->text(); }
+    QStringList problemRows() const
+    {
+        QStringList rows;
+        const QAbstractItemModel *model = child<QTableView>("importProblems")->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows << QStringLiteral("%1 %2: %3")
+                        .arg(model->index(row, 0).data().toString(), model->index(row, 1).data().toString(),
+                             model->index(row, 2).data().toString());
+        return rows;
+    }
+    // Changes a choice and waits for the plan it starts.
+    template <typename Change>
+    bool replanAfter(Change change)
+    {
+        OperationWatch planning(_page, QStringLiteral("planImport"));
+        change();
+        return planning.waitFor();
+    }
+    void saveShot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("KINLARK_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            _window->root->grab().save(QDir(folder).filePath(name));
+    }
+
+private slots:
+    void init()
+    {
+        _env = std::make_unique<TestEnvironment>();
+        _files = std::make_unique<QTemporaryDir>();
+        _result.reset();
+        insertAnimalRow(*_env, QStringLiteral("Twin"), QStringLiteral("m"), QStringLiteral("2017-03-03T00:00:00.000"));
+        insertAnimalRow(*_env, QStringLiteral("Twin"), QStringLiteral("m"), QStringLiteral("2017-03-04T00:00:00.000"));
+        insertAnimalRow(*_env, QStringLiteral("Queen"), QStringLiteral("f"), QStringLiteral("2016-02-02T00:00:00.000"));
+    }
+    void cleanup()
+    {
+        _window.reset();
+        _files.reset();
+        _env.reset();
+    }
+
+    void previewListsProblemsBeforeWriting()
+    {
+        QVERIFY(openPreview(herdWithProblems));
+        for (QAbstractItemModel *model :
+             {child<QTableView>("importProblems")->model(), child<QListView>("parentQuestions")->model(),
+              child<QListView>("duplicates")->model()})
+            new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest, _page);
+        QCOMPARE(
+            child<QLabel>("importStatus")->text(),
+            QStringLiteral("herd.csv: read as UTF-8, semicolon-separated. Nothing is written until you press Import."));
+        QCOMPARE(counts(),
+                 QStringLiteral("3 new animals · 4 lines skipped · 1 new breed · 1 new field · 3 warnings\n"
+                                "New breeds: Spitz\nNew fields: Spitz: Colour"));
+        QCOMPARE(problemRows(),
+                 (QStringList{"2 Warning: 2 animals are named \"Twin\": sire left unknown unless you pick one",
+                              "3 Warning: the sex \"gelding\" is not one Kinlark knows: imported as unknown",
+                              "3 Warning: no animal is named \"Asta's sire\": sire left unknown", "4 Skipped: no name",
+                              "5 Skipped: no date of birth", "6 Skipped: 8 cells where the header has 7",
+                              "7 Skipped: Queen, born 2016-02-02, is already in the register"}));
+        // Dates such as 04.05.2021 read two ways: nothing can be imported until the order is chosen.
+        QVERIFY(child<QComboBox>("dateOrder")->isVisible());
+        QVERIFY(!child<QPushButton>("runImportButton")->isEnabled());
+        saveShot(QStringLiteral("csv-preview-problems.png"));
+        QCOMPARE(_env->query(QStringLiteral("SELECT count(*) AS n FROM Animals"))[0].value(u"n"),
+                 Value(std::int64_t(3)));
+    }
+
+    void choicesChangeWhatIsImported()
+    {
+        QVERIFY(openPreview(herdWithProblems));
+        QVERIFY(replanAfter([this] { child<QComboBox>("dateOrder")->setCurrentIndex(2); }));
+        QVERIFY(child<QPushButton>("runImportButton")->isEnabled());
+
+        // The first Twin of the register is Asta's sire.
+        auto *questions = child<QListView>("parentQuestions");
+        child<QTabWidget>("importTabs")->setCurrentIndex(2);
+        questions->setCurrentIndex(questions->model()->index(0, 0));
+        auto *pick = child<QComboBox>("parentPick");
+        QCOMPARE(pick->count(), 3);
+        QVERIFY(replanAfter([pick] {
+            pick->setCurrentIndex(1);
+            emit pick->activated(1);
+        }));
+        QCOMPARE(questions->model()->index(0, 0).data().toString(),
+                 QStringLiteral("Line 2: sire \"Twin\": Twin (in the register, born 2017-03-03)"));
+        // Queen is imported once more after all.
+        auto *duplicates = child<QListView>("duplicates");
+        QVERIFY(replanAfter([duplicates] {
+            duplicates->model()->setData(duplicates->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+        }));
+        QVERIFY(counts().startsWith(QStringLiteral("4 new animals · 3 lines skipped")));
+        saveShot(QStringLiteral("csv-preview-choices.png"));
+
+        OperationWatch importing(_page, QStringLiteral("runImport"));
+        QTest::mouseClick(child<QPushButton>("runImportButton"), Qt::LeftButton);
+        QVERIFY(importing.waitFor());
+        QTRY_VERIFY(_result.has_value());
+        QCOMPARE(_result->value_or(QVariant()).toString(),
+                 QStringLiteral("Imported 4 animals, 1 new breed, 1 new field; 3 rows skipped"));
+        const Rows asta = _env->query(QStringLiteral("SELECT * FROM Animals WHERE name = 'Asta'"));
+        QCOMPARE(asta.size(), std::size_t(1));
+        QCOMPARE(asta[0].value(u"dateOfBirth"), Value(QStringLiteral("2021-04-05T00:00:00.000")));
+        QCOMPARE(asta[0].value(u"sireId"), Value(std::int64_t(1)));
+        const Rows emil = _env->query(QStringLiteral(
+            "SELECT a.name AS name, s.name AS sire, d.name AS dam FROM Animals a JOIN Animals s ON s.id = a.sireId "
+            "JOIN Animals d ON d.id = a.damId WHERE a.name = 'Emil'"));
+        QCOMPARE(emil.size(), std::size_t(1));
+        QCOMPARE(emil[0].value(u"sire"), Value(QStringLiteral("Bruno")));
+    }
+
+    void changingAColumnMapping()
+    {
+        QVERIFY(openPreview("name,dob,notes\r\nA,2020-01-01,x\r\n"));
+        QCOMPARE(counts(), QStringLiteral("1 new animal · 0 lines skipped · 0 new breeds · 0 new fields · 0 warnings"));
+        // "notes" as the name: the first line has a name of "x".
+        auto *notes = _page->findChild<QComboBox *>(QStringLiteral("column2"));
+        QVERIFY(notes);
+        QCOMPARE(notes->currentText(), QStringLiteral("Not imported"));
+        QVERIFY(replanAfter([notes] { notes->setCurrentIndex(notes->findText(QStringLiteral("Sire (name)"))); }));
+        QCOMPARE(problemRows(), QStringList{"2 Warning: no animal is named \"x\": sire left unknown"});
+    }
+
+    void fileThatCannotBeImportedSaysWhy()
+    {
+        QVERIFY(openPreview("name,dob\r\nA,\"2020\r\n", false));
+        QCOMPARE(child<QLabel>("importStatus")->text(),
+                 QStringLiteral("herd.csv cannot be imported. A quote opened on line 2 is never closed, so the rest of "
+                                "the file would be one cell."));
+        QVERIFY(!child<QPushButton>("runImportButton")->isEnabled());
+        QTest::mouseClick(child<QPushButton>("cancelImport"), Qt::LeftButton);
+        QTRY_VERIFY(_result.has_value());
+        QVERIFY(!_result->has_value());
+    }
+
+    void failedImportWritesNothingAndSaysWhy()
+    {
+        QVERIFY(openPreview("name,dob\r\nA,2020-01-01\r\nB,2020-01-02\r\n"));
+        _env->exec(QStringLiteral("CREATE TRIGGER injected_failure BEFORE INSERT ON Animals WHEN NEW.name = 'B' "
+                                  "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        OperationWatch importing(_page, QStringLiteral("runImport"));
+        QTest::mouseClick(child<QPushButton>("runImportButton"), Qt::LeftButton);
+        QVERIFY(importing.waitFor());
+        QCOMPARE(_window->messageTexts(), QStringList{"Error importing animals: injected"});
+        QCOMPARE(child<QLabel>("importStatus")->text(), QStringLiteral("Nothing of the file was imported: injected"));
+        QCOMPARE(_env->query(QStringLiteral("SELECT count(*) AS n FROM Animals"))[0].value(u"n"),
+                 Value(std::int64_t(3)));
+        QVERIFY(!_result.has_value());
+    }
+};
+
+QTEST_MAIN(TestCsvImportPage)
+#include "test_csv_import_page.moc"
