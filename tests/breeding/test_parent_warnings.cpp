@@ -97,7 +97,7 @@ void TestParentWarnings::warnings()
         form = {record.id, record.name, record.sex, record.dateOfBirth};
     }
     const QStringList warnings =
-        parentWarnings(*graph, form, builder.id(parent), asSire ? ParentRole::Sire : ParentRole::Dam);
+        parentWarnings(*graph, form, builder.id(parent), asSire ? ParentPlace::Sire : ParentPlace::Dam);
     QCOMPARE(warnings.join(QStringLiteral(" | ")), expected);
 }
 

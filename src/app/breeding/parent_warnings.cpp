@@ -14,12 +14,12 @@ QString offspringName(const OffspringInForm &offspring)
 }
 
 // The offspring would become its own ancestor when it is the parent or one of the parent's ancestors.
-QString loopWarning(const PedigreeGraph &graph, const OffspringInForm &offspring, int parent, ParentRole role)
+QString loopWarning(const PedigreeGraph &graph, const OffspringInForm &offspring, int parent, ParentPlace role)
 {
     if (!offspring.id)
         return {};
     const int self = graph.indexOf(*offspring.id);
-    const bool sireLine = role == ParentRole::Sire;
+    const bool sireLine = role == ParentPlace::Sire;
     if (parent == self)
         return loopSentence(offspringName(offspring), offspring.sex, 1, sireLine, {}, true);
     if (self < 0)
@@ -40,11 +40,11 @@ QString loopWarning(const PedigreeGraph &graph, const OffspringInForm &offspring
 
 } // namespace
 
-QString parentSexWarning(const LineageRecord &parent, ParentRole role)
+QString parentSexWarning(const LineageRecord &parent, ParentPlace role)
 {
-    if (role == ParentRole::Sire && parent.sex == LineageSex::Female)
+    if (role == ParentPlace::Sire && parent.sex == LineageSex::Female)
         return QStringLiteral("%1 is recorded as female but is chosen as sire").arg(animalName(parent));
-    if (role == ParentRole::Dam && parent.sex == LineageSex::Male)
+    if (role == ParentPlace::Dam && parent.sex == LineageSex::Male)
         return QStringLiteral("%1 is recorded as male but is chosen as dam").arg(animalName(parent));
     return {};
 }
@@ -60,7 +60,7 @@ QString parentDateWarning(const LineageRecord &parent, const QString &offspringN
     return {};
 }
 
-QStringList parentWarnings(const PedigreeGraph &graph, const OffspringInForm &offspring, Id parentId, ParentRole role)
+QStringList parentWarnings(const PedigreeGraph &graph, const OffspringInForm &offspring, Id parentId, ParentPlace role)
 {
     const int parent = graph.indexOf(parentId);
     if (parent < 0)

@@ -10,7 +10,7 @@
 
 namespace kinlark {
 
-enum class ParentRole { Sire, Dam };
+enum class ParentPlace { Sire, Dam };
 
 // The animal whose parent is being chosen, as its form holds it now (not yet saved).
 struct OffspringInForm
@@ -26,10 +26,10 @@ struct OffspringInForm
 // would make the offspring its own ancestor (the loop named), that it was born after the
 // offspring or on the same day, that a sire is recorded as female or a dam as male. Empty when
 // nothing is, and when `parent` is not in the graph.
-QStringList parentWarnings(const PedigreeGraph &graph, const OffspringInForm &offspring, Id parent, ParentRole role);
+QStringList parentWarnings(const PedigreeGraph &graph, const OffspringInForm &offspring, Id parent, ParentPlace role);
 
 // The sex warning alone (what a trial mating's pair can show).
-QString parentSexWarning(const LineageRecord &parent, ParentRole role);
+QString parentSexWarning(const LineageRecord &parent, ParentPlace role);
 
 // The date warning alone; empty when either date is unknown or the order is right.
 QString parentDateWarning(const LineageRecord &parent, const QString &offspringName, std::optional<QDate> born);

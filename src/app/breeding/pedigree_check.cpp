@@ -8,16 +8,16 @@ namespace kinlark {
 
 namespace {
 
-QString roleWord(ParentRole role)
+QString roleWord(ParentPlace role)
 {
-    return role == ParentRole::Sire ? QStringLiteral("Sire") : QStringLiteral("Dam");
+    return role == ParentPlace::Sire ? QStringLiteral("Sire") : QStringLiteral("Dam");
 }
 
-void checkParent(const PedigreeGraph &graph, int index, ParentRole role, QStringList &problems)
+void checkParent(const PedigreeGraph &graph, int index, ParentPlace role, QStringList &problems)
 {
     const LineageRecord &record = graph.record(index);
-    const Id parentId = role == ParentRole::Sire ? record.sireId : record.damId;
-    const int parent = role == ParentRole::Sire ? graph.sire(index) : graph.dam(index);
+    const Id parentId = role == ParentPlace::Sire ? record.sireId : record.damId;
+    const int parent = role == ParentPlace::Sire ? graph.sire(index) : graph.dam(index);
     if (parentId == 0)
         return;
     if (parent < 0) {
@@ -33,7 +33,7 @@ void checkParent(const PedigreeGraph &graph, int index, ParentRole role, QString
     if (!parentSexWarning(parentRecord, role).isEmpty())
         problems.append(QStringLiteral("%1 %2 is recorded as %3")
                             .arg(roleWord(role), animalName(parentRecord),
-                                 role == ParentRole::Sire ? QStringLiteral("female") : QStringLiteral("male")));
+                                 role == ParentPlace::Sire ? QStringLiteral("female") : QStringLiteral("male")));
 }
 
 // For every animal on a loop, the loop told from it. One loop found serves every animal on it,
@@ -70,8 +70,8 @@ std::vector<PedigreeProblem> checkPedigrees(const PedigreeGraph &graph, const An
         const LineageRecord &record = graph.record(index);
         if (record.sireId != 0 && record.sireId == record.damId)
             problems.append(QStringLiteral("Sire and dam are the same animal"));
-        checkParent(graph, index, ParentRole::Sire, problems);
-        checkParent(graph, index, ParentRole::Dam, problems);
+        checkParent(graph, index, ParentPlace::Sire, problems);
+        checkParent(graph, index, ParentPlace::Dam, problems);
         if (!problems.isEmpty())
             found.push_back({record.id, animalName(record), problems});
     }

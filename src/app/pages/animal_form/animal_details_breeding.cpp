@@ -80,7 +80,7 @@ QCoro::Task<> AnimalDetails::_checkParent(bool sire)
     QStringList warnings;
     try {
         auto checking = BreedingRegister::instance().parentWarnings(std::move(offspring), *parent,
-                                                                    sire ? ParentRole::Sire : ParentRole::Dam);
+                                                                    sire ? ParentPlace::Sire : ParentPlace::Dam);
         warnings = co_await checking;
     } catch (...) {
         if (self)

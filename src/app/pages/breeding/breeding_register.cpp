@@ -139,7 +139,7 @@ QCoro::Task<TrialMatingFigures> BreedingRegister::trialMatingFigures(Id sire, Id
     co_return co_await computing;
 }
 
-QCoro::Task<QStringList> BreedingRegister::parentWarnings(OffspringInForm offspring, Id parent, ParentRole role)
+QCoro::Task<QStringList> BreedingRegister::parentWarnings(OffspringInForm offspring, Id parent, ParentPlace role)
 {
     auto getting = table();
     const std::shared_ptr<const InbreedingTable> current = co_await getting;

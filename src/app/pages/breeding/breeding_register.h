@@ -38,7 +38,7 @@ public:
 
     QCoro::Task<InbreedingFigures> animalFigures(Id animal);
     QCoro::Task<TrialMatingFigures> trialMatingFigures(Id sire, Id dam);
-    QCoro::Task<QStringList> parentWarnings(OffspringInForm offspring, Id parent, ParentRole role);
+    QCoro::Task<QStringList> parentWarnings(OffspringInForm offspring, Id parent, ParentPlace role);
     QCoro::Task<std::vector<PedigreeProblem>> pedigreeProblems();
 
 signals:

@@ -31,7 +31,7 @@ QLabel *figureLine(const QString &objectName, QWidget *parent)
 }
 
 // The sex warning of a chosen parent, from the stored register.
-QStringList sexWarnings(const InbreedingTable &table, const std::optional<TrialParent> &parent, ParentRole role)
+QStringList sexWarnings(const InbreedingTable &table, const std::optional<TrialParent> &parent, ParentPlace role)
 {
     if (!parent)
         return {};
@@ -149,8 +149,8 @@ QCoro::Task<> TrialMating::_compute()
     const std::shared_ptr<const InbreedingTable> table = co_await getting;
     if (!self)
         co_return;
-    _sireWarnings->setMessages(sexWarnings(*table, sire, ParentRole::Sire));
-    _damWarnings->setMessages(sexWarnings(*table, dam, ParentRole::Dam));
+    _sireWarnings->setMessages(sexWarnings(*table, sire, ParentPlace::Sire));
+    _damWarnings->setMessages(sexWarnings(*table, dam, ParentPlace::Dam));
     const auto ownInbreeding = [&table](const std::optional<TrialParent> &parent) -> std::optional<double> {
         if (!parent)
             return std::nullopt;
