@@ -1,7 +1,7 @@
 // Opening "pedigree.db" when the file holds arbitrary bytes, then loading every table the way
 // the screens do. Whatever the bytes, the file is never changed, except that a sound database
-// of version 0 receives the schema (a first start) and one of a version below 0 is set to 1 (the
-// upgrade rule). An empty file and a newer version's file are refused, not written.
+// of version 0 receives the schema (a first start), as does an empty file, and one of a version
+// below 0 is set to 1 (the upgrade rule). A newer version's file is refused, not written.
 #include "fuzz_support.h"
 #include "run_task.h"
 
@@ -95,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::require(file.open(QIODevice::ReadOnly), "the file is still there");
     const QByteArray after = file.readAll();
     if (after != original)
-        fuzz::require(opened && !original.isEmpty() && headerVersion(original) <= 0,
-                      "only a sound database of version 0 or below is written to");
+        fuzz::require(opened && headerVersion(original) <= 0,
+                      "only a sound database of version 0 or below, or an empty file, is written to");
     for (const char *leftover : {"-journal", "-wal", "-shm"})
         QFile::remove(databasePath() + QLatin1String(leftover));
     return 0;

@@ -61,7 +61,14 @@ QCoro::Task<> BackgroundChecks::_run()
     const bool sound = co_await checking;
     if (!self)
         co_return;
-    if (sound) {
+    if (sound && databaseWasFoundEmpty(*_database)) {
+        // Nothing to keep today: a snapshot of the new, empty file would only push a good old
+        // one out of the rotation.
+        auto telling = _tellOfEmptyFile();
+        co_await telling;
+        if (!self)
+            co_return;
+    } else if (sound) {
         auto snapshot = _writeSnapshot();
         co_await snapshot;
         if (!self)
@@ -96,10 +103,40 @@ QCoro::Task<> BackgroundChecks::_writeSnapshot()
     auto writing = runInBackground([path] { return DatabaseBackup(path).run(QDate::currentDate()); });
     try {
         co_await writing;
+    } catch (const SnapshotCleanupError &error) {
+        // Today's snapshot is there; only an old one is left over.
+        if (self)
+            _showMessage(QStringLiteral("Old snapshot could not be removed: ") + errorText(error));
     } catch (const std::exception &error) {
-        if (self && _rootView)
-            _rootView->briefMessageHost()->showMessage(QStringLiteral("Backup failed: ") + errorText(error), 4000);
+        if (self)
+            _showMessage(QStringLiteral("Backup failed: ") + errorText(error));
     }
+}
+
+QCoro::Task<> BackgroundChecks::_tellOfEmptyFile()
+{
+    QPointer self(this);
+    const QString path = databaseFilePath(*_database);
+    auto looking = runInBackground([path] { return DatabaseBackup(path).hasSnapshots(); });
+    bool snapshots = false;
+    try {
+        snapshots = co_await looking;
+    } catch (const std::exception &) {}
+    if (self && snapshots)
+        _showMessage(emptyFileMessageFor(path), emptyFileMessageDuration);
+}
+
+QString BackgroundChecks::emptyFileMessageFor(const QString &databasePath)
+{
+    return QStringLiteral("The database \"%1\" was empty, so Kinlark set it up as a new one. Snapshots of earlier "
+                          "days are in \"%2\".")
+        .arg(databasePath, DatabaseBackup::backupFolderFor(databasePath));
+}
+
+void BackgroundChecks::_showMessage(const QString &text, int durationMs)
+{
+    if (_rootView)
+        _rootView->briefMessageHost()->showMessage(text, durationMs);
 }
 
 } // namespace kinlark

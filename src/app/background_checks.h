@@ -17,7 +17,9 @@ class RootView;
 // connections of their own, so they delay neither the first paint nor the database worker
 // (a save waits at most for one short backup step). Damage, whether found here or by any
 // statement, replaces the window's content with the damage report; a failed snapshot shows
-// "Backup failed: " and its reason.
+// "Backup failed: " and its reason, an old snapshot that could not be deleted "Old snapshot could
+// not be removed: " and why. A database file found empty (and set up afresh) gets no snapshot
+// that day; when snapshots exist, one message says so and where they are.
 class BackgroundChecks : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,10 @@ public:
     // Whether both checks have ended.
     bool isFinished() const { return _finished; }
 
+    // The message shown once when the database file was found empty and snapshots exist.
+    static QString emptyFileMessageFor(const QString &databasePath);
+    static constexpr int emptyFileMessageDuration = 10000;
+
 signals:
     // Both checks have ended (for tests).
     void finished();
@@ -43,6 +49,8 @@ private:
     QCoro::Task<> _run();
     QCoro::Task<bool> _checkFile();
     QCoro::Task<> _writeSnapshot();
+    QCoro::Task<> _tellOfEmptyFile();
+    void _showMessage(const QString &text, int durationMs = 4000);
 
     QPointer<RootView> _rootView;
     std::shared_ptr<Database> _database;

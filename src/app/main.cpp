@@ -20,17 +20,18 @@ namespace kinlark {
 
 namespace {
 
-// The database file's full path for the failure message; its bare name when even the
-// documents folder cannot be found.
+// The database file's full path for the failure message: in the documents folder, also when that
+// folder could not be created; empty when not even its path is known.
 QCoro::Task<QString> databasePathForMessage()
 {
+    QString folder;
     try {
         auto lookup = PlatformServices::instance().documentsFolder().path();
-        const QString folder = co_await lookup;
-        co_return QDir(folder).filePath(DatabaseHelper::fileName);
-    } catch (...) {
-        co_return DatabaseHelper::fileName;
-    }
+        folder = co_await lookup;
+    } catch (const DocumentsFolderError &error) {
+        folder = error.folder();
+    } catch (...) {}
+    co_return folder.isEmpty() ? QString() : QDir(folder).absoluteFilePath(DatabaseHelper::fileName);
 }
 
 } // namespace

@@ -43,6 +43,9 @@ QString whereSnapshotsAre(const QString &databasePath)
 
 QString StartupFailureView::messageFor(const QString &databasePath, const QString &cause)
 {
+    // Without a documents folder there is neither a database path nor a snapshot folder to name.
+    if (databasePath.isEmpty())
+        return QStringLiteral("Kinlark could not open its database: %1").arg(cause);
     return QStringLiteral("Kinlark could not open its database \"%1\": %2").arg(databasePath, cause)
         + whereSnapshotsAre(databasePath);
 }

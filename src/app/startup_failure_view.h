@@ -19,7 +19,8 @@ public:
 
     QString message() const;
 
-    // Kinlark could not open its database "<databasePath>": <cause>, then where the snapshots are.
+    // Kinlark could not open its database "<databasePath>": <cause>, then where the snapshots are
+    // (both full paths); only the cause when the path is not known (empty).
     static QString messageFor(const QString &databasePath, const QString &cause);
     // Kinlark found damage in its database "<databasePath>": <cause>, then where the snapshots are.
     static QString damageMessageFor(const QString &databasePath, const QString &cause);

@@ -55,8 +55,8 @@ private slots:
     void sameChartAsARealOffspring()
     {
         const Id subject = addFullTree(*_env);
-        const Animal stored = storedAnimal(*_env, subject);
-        const PedigreeReading real = awaitTask(PedigreeStore::read(subject));
+        const Animal stored = _env->storedAnimal(subject);
+        const PedigreeReading real = awaitTask(PedigreeStore().read(subject));
         const PedigreeReading planned = awaitTask(PedigreeStore().readPlannedLitter(*stored.sireId, *stored.damId));
 
         const auto realPage = buildPedigreePage(real.data, real.settings, QStringLiteral("Subject"));

@@ -1,14 +1,13 @@
 #include "database/database_backup.h"
 #include "database/database_helper.h"
 #include "support/damaged_database.h"
+#include "support/file_size_limit.h"
 #include "support/test_environment.h"
+#include "support/undeletable_file.h"
 
 #include <QtTest>
 
 #include <SQLiteCpp/Database.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace kinlark;
 using namespace kinlark::testing;
@@ -40,23 +39,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// The file size limit of the process, lowered for one test; writes past it fail with EFBIG.
-class FileSizeLimit
+void setModified(const QString &path, const QDateTime &time)
 {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &_saved);
-        rlimit lowered = _saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &_saved); }
-
-private:
-    rlimit _saved{};
-};
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
 
 } // namespace
 
@@ -69,14 +57,13 @@ class TestDatabaseBackup : public QObject
     QString backups() const { return DatabaseBackup::backupFolderFor(_env->databasePath()); }
     QString snapshot(const QString &date) const { return QDir(backups()).filePath("pedigree-" + date + ".db"); }
 
-    // A snapshot file of `date` holding a copy of the database, older than the database itself.
-    void plantSnapshot(const QString &date)
+    // A snapshot file of `date` holding a copy of the database, older than the database itself
+    // unless `modified` says otherwise.
+    void plantSnapshot(const QString &date, const QDateTime &modified = QDateTime::currentDateTime().addDays(-1))
     {
         QVERIFY(QDir().mkpath(backups()));
         QVERIFY(QFile::copy(_env->databasePath(), snapshot(date)));
-        QFile file(snapshot(date));
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        setModified(snapshot(date), modified);
     }
 
 private slots:
@@ -163,6 +150,68 @@ private slots:
                               "pedigree-2026-12-14.db", "pedigree-2026-12-13.db", "pedigree-2026-12-12.db",
                               "pedigree-2026-12-11.db", "pedigree-2026-12-10.db", "pedigree-2026-12-06.db",
                               "pedigree-2026-11-29.db", "pedigree-2026-11-22.db"}));
+    }
+
+    // The snapshots live in a folder named as Kinlark's, beside the database; a folder "backups"
+    // of the user's own is never looked at, whatever its files are called.
+    void snapshotsGoToAFolderOfKinlarksOwn()
+    {
+        QCOMPARE(backups(), QDir(_env->documentsPath()).filePath("Kinlark backups"));
+        const QString users = QDir(_env->documentsPath()).filePath("backups");
+        QVERIFY(QDir().mkpath(users));
+        QStringList own;
+        for (int back = 1; back <= 40; ++back) {
+            own.append("pedigree-" + today.addDays(-back).toString("yyyy-MM-dd") + ".db");
+            writeFile(QDir(users).filePath(own.last()), "the user's own copy");
+        }
+        own.sort();
+
+        QCOMPARE(DatabaseBackup(_env->databasePath()).run(today), std::optional<QString>(snapshot("2026-12-17")));
+
+        QVERIFY(QFileInfo(snapshot("2026-12-17")).isFile());
+        QCOMPARE(QDir(users).entryList(QDir::Files, QDir::Name), own);
+    }
+
+    // Only today's snapshot stops today's: one dated after today, left by a clock that was wrong
+    // once (its file time in the future too), neither stops it nor counts as the one to compare
+    // the database with.
+    void futureSnapshotDoesNotStopBackups()
+    {
+        plantSnapshot("2027-06-01", QDateTime::currentDateTime().addDays(180));
+        DatabaseBackup backup(_env->databasePath());
+
+        QCOMPARE(backup.run(today), std::optional<QString>(snapshot("2026-12-17")));
+        QCOMPARE(backup.run(today), std::nullopt);
+
+        // The next day, with the database changed since today's snapshot, there is one again.
+        setModified(_env->databasePath(), QDateTime::currentDateTime().addSecs(60));
+        QCOMPARE(backup.run(today.addDays(1)), std::optional<QString>(snapshot("2026-12-18")));
+        QVERIFY(QFile::exists(snapshot("2027-06-01")));
+    }
+
+    // Today's snapshot is written; an old one that cannot be deleted is reported as what it is,
+    // naming the file and the system's reason, and the others the rotation drops are gone.
+    void oldSnapshotThatCannotBeDeletedIsReportedApart()
+    {
+        for (int back = 1; back <= 40; ++back)
+            plantSnapshot(today.addDays(-back).toString("yyyy-MM-dd"));
+        const UndeletableFile stuck(snapshot("2026-11-08"));
+        if (!stuck.isSet())
+            QSKIP("the immutable attribute needs root and a file system that keeps it");
+
+        try {
+            DatabaseBackup(_env->databasePath()).run(today);
+            QFAIL("the clean-up reported no failure");
+        } catch (const SnapshotCleanupError &error) {
+            const QString message = QString::fromUtf8(error.what());
+            QVERIFY2(message.startsWith("\"" + snapshot("2026-11-08") + "\": "), error.what());
+            QVERIFY2(message.contains("Operation not permitted"), error.what());
+        }
+
+        QVERIFY(QFileInfo(snapshot("2026-12-17")).isFile());
+        QCOMPARE(QDir(backups()).entryList(QDir::Files).size(), 12);
+        QVERIFY(QFile::exists(snapshot("2026-11-08")));
+        QVERIFY(!QFile::exists(snapshot("2026-11-09")));
     }
 
     // Whatever goes wrong, the database and the older snapshots stay as they were and no

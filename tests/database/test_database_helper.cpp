@@ -123,25 +123,20 @@ private slots:
         QCOMPARE(text(rows.front().value(u"name")), QStringLiteral("Kept"));
     }
 
-    // A newer program's file and an empty file are refused and left exactly as they were.
+    // A newer program's file is refused and left exactly as it was.
     void refusedFilesStayUnchanged_data()
     {
         QTest::addColumn<int>("storedVersion");
-        QTest::addColumn<bool>("empty");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("newer version") << 2 << false << "newer version of Kinlark (database version 2";
-        QTest::newRow("zero-length file") << 0 << true << "the file is empty";
+        QTest::newRow("newer version") << 2 << "newer version of Kinlark (database version 2";
     }
 
     void refusedFilesStayUnchanged()
     {
         QFETCH(int, storedVersion);
-        QFETCH(bool, empty);
         QFETCH(QString, cause);
         _env->exec(QStringLiteral("PRAGMA user_version = %1").arg(storedVersion));
         DatabaseHelper::instance().close();
-        if (empty)
-            QVERIFY(QFile(_env->databasePath()).resize(0));
         QFile file(_env->databasePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray before = file.readAll();
@@ -157,6 +152,26 @@ private slots:
 
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
+    }
+
+    // A zero-byte file holds nothing to protect: it gets the schema as a new file does, and the
+    // connection tells that it was found so. A file with the schema is not "found empty".
+    void zeroByteFileGetsTheSchema()
+    {
+        DatabaseHelper::instance().close();
+        QVERIFY(QFile(_env->databasePath()).resize(0));
+        PlatformServices::instance().setDocumentsFolder(
+            std::make_shared<StandardDocumentsFolder>(_env->documentsPath()));
+        const std::shared_ptr<Database> database = await(DatabaseHelper::instance().db());
+        QVERIFY(database->wasFoundEmpty());
+        QCOMPARE(userVersionOf(_env->databasePath()), 1);
+        QVERIFY(_env->query("SELECT name FROM sqlite_master WHERE name = 'Animals'").size() == 1);
+        const Id id = await(DatabaseHelper::instance().insertRecord(makeAnimal("Bella", "f")));
+        QVERIFY(id > 0);
+        DatabaseHelper::instance().close();
+
+        QVERIFY(!await(DatabaseHelper::instance().db())->wasFoundEmpty());
+        QCOMPARE(_env->query("SELECT COUNT(*) AS n FROM Animals").front().value(u"n"), Value(std::int64_t(1)));
     }
 
     void failedCreationRollsBack()

@@ -1,3 +1,4 @@
+#include "database/database_backup.h"
 #include "exchange/csv_import.h"
 #include "exchange_fixture.h"
 #include "support/injected_failure.h"
@@ -148,7 +149,7 @@ void TestCsvImportJob::failureInTheTransactionLeavesNothing()
     QCOMPARE(count(*_env, "CustomFieldValues"), 0);
     // The photos copied for it are gone again; the snapshot stays for the user.
     QCOMPARE(filesIn(QDir(_env->documentsPath()).filePath(QStringLiteral("animal_images"))), QStringList());
-    QCOMPARE(filesIn(QDir(_env->documentsPath()).filePath(QStringLiteral("backups"))).size(), 1);
+    QCOMPARE(filesIn(DatabaseBackup::backupFolderFor(_env->databasePath())).size(), 1);
 }
 
 void TestCsvImportJob::refusesFilesBeforeWriting()

@@ -111,7 +111,7 @@ void TestCsvReader::refusesFiles_data()
                                       << QStringLiteral("The file holds no text but empty lines.");
     QTest::newRow("header only") << QByteArray("name,sex\r\n")
                                  << QStringLiteral("The file has a header line but no animals below it.");
-    QTest::newRow("PNG picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 24)
+    QTest::newRow("PNG picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20)
                                  << QStringLiteral(
                                         "This is not a text file (a picture or a program, say), so it holds no CSV.");
     QTest::newRow("quote never closed")

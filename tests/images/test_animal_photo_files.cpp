@@ -1,9 +1,11 @@
 #include "images/animal_photo_files.h"
 #include "images/thumbnail_cache.h"
 #include "platform/plugins/gallery_image_chooser.h"
+#include "support/file_size_limit.h"
 #include "support/photo_files.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -27,6 +29,8 @@ private slots:
     void unusableSourcesAreRefused_data();
     void unusableSourcesAreRefused();
     void folderThatCannotBeCreatedIsReported();
+    void failedWriteGivesTheSystemsReason();
+    void photoWithDataAfterItsPictureIsAccepted();
     void previewIsUprightCentredSquare_data();
     void previewIsUprightCentredSquare();
     void previewOfUnreadableFileIsNull();
@@ -178,7 +182,74 @@ void TestAnimalPhotoFiles::folderThatCannotBeCreatedIsReported()
     QFile blocker(_dir->filePath(QStringLiteral("animal_images")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QVERIFY_THROWS_EXCEPTION(PhotoFileError, copyPhotoInto(source, blocker.fileName()));
+    try {
+        copyPhotoInto(source, blocker.fileName());
+        QFAIL("a copy was made");
+    } catch (const PhotoFileError &error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 QStringLiteral("Cannot create the folder %1: Not a directory").arg(blocker.fileName()));
+    }
+}
+
+// A write that fails (the file size limit stands in for a disk that fills up: both fail the
+// write with the system's reason) is reported with that reason, and leaves no partial copy.
+void TestAnimalPhotoFiles::failedWriteGivesTheSystemsReason()
+{
+    QImage noisy(400, 400, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x)
+            noisy.setPixel(x, y, random.generate());
+    const QString source = _dir->filePath(QStringLiteral("noisy.png"));
+    QVERIFY(noisy.save(source, "PNG"));
+    QVERIFY(QFileInfo(source).size() > 64 * 1024);
+    const QString folder = _dir->filePath(QStringLiteral("animal_images"));
+    QVERIFY(QDir().mkpath(folder));
+
+    try {
+        const FileSizeLimit limit(16 * 1024);
+        copyPhotoInto(source, folder);
+        QFAIL("the copy was made");
+    } catch (const PhotoFileError &error) {
+        // The reason alone, as the system gives it (QFile::copy says "Failure to write block: "
+        // and then whatever errno holds by then, often "Unknown error").
+        const QRegularExpression expected(
+            QStringLiteral("^Cannot copy %1 to %2/\\d+_\\d+\\.png: File too large$")
+                .arg(QRegularExpression::escape(source), QRegularExpression::escape(folder)));
+        QVERIFY2(expected.match(QString::fromUtf8(error.what())).hasMatch(), error.what());
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A phone's motion photo: a whole JPEG with a video after it. The picture is complete, so it is
+// taken as it is, trailer and all.
+void TestAnimalPhotoFiles::photoWithDataAfterItsPictureIsAccepted()
+{
+    const QString plain = _dir->filePath(QStringLiteral("plain.jpg"));
+    QVERIFY(twoColourImage(320, 240).save(plain, "JPEG", 90));
+    QFile picture(plain);
+    QVERIFY(picture.open(QIODevice::ReadOnly));
+    QByteArray video(256 * 1024, Qt::Uninitialized);
+    QRandomGenerator(1).fillRange(reinterpret_cast<quint32 *>(video.data()), video.size() / 4);
+    // Video data is any bytes; these end with what looks like a JPEG start-of-scan marker.
+    const QByteArray motionPhoto = picture.readAll()
+        + QByteArray("\0\0\0\x18"
+                     "ftypmp42",
+                     12)
+        + video
+        + QByteArray("\0\0\0\x10"
+                     "mdat\xFF\xDA\x00\x08\x11\x22\x33\x44",
+                     16);
+    const QString source = _dir->filePath(QStringLiteral("PXL_20240501_MP.jpg"));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(motionPhoto);
+    file.close();
+
+    const QString copy = copyPhotoInto(source, _dir->filePath(QStringLiteral("animal_images")));
+    QFile copied(copy);
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), motionPhoto);
 }
 
 void TestAnimalPhotoFiles::previewIsUprightCentredSquare_data()

@@ -22,6 +22,27 @@
 using namespace kinlark;
 using namespace kinlark::testing;
 
+namespace {
+
+// Every object of the accessible tree under `root` that says it has the focus.
+QList<QAccessibleInterface *> focusedIn(QAccessibleInterface *root)
+{
+    QList<QAccessibleInterface *> focused;
+    QList<QAccessibleInterface *> pending{root};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface *face = pending.takeLast();
+        if (!face || !face->isValid())
+            continue;
+        if (face->state().focused)
+            focused.append(face);
+        for (int index = 0; index < face->childCount(); ++index)
+            pending.append(face->child(index));
+    }
+    return focused;
+}
+
+} // namespace
+
 // Keyboard, wheel and screen-reader manners of the forms, driven through the real screens.
 class TestFormManners : public QObject
 {
@@ -89,8 +110,25 @@ private slots:
             else
                 (new CustomFieldDialog(std::nullopt, _root.get()))->open();
         }
-        QTRY_VERIFY(QApplication::focusWidget());
-        QTRY_COMPARE(QApplication::focusWidget()->accessibleName(), firstInput);
+        // The focus may pass through other widgets while the form opens: present and equal.
+        const auto focusedName = [] {
+            const QWidget *focused = QApplication::focusWidget();
+            return focused ? focused->accessibleName() : QString();
+        };
+        QTRY_COMPARE(focusedName(), firstInput);
+
+        // A screen reader is told the same: the input is the one object of its window's accessible
+        // tree in the state "focused", and the window's focus child; no container around it (a
+        // filler) says it has the focus. (The focus event itself needs a platform bridge, which
+        // the offscreen platform has not.)
+        QWidget *input = QApplication::focusWidget();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(input);
+        QVERIFY(face);
+        QVERIFY(face->state().focused);
+        QCOMPARE(face->text(QAccessible::Name), firstInput);
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(input->window());
+        QCOMPARE(focusedIn(window), QList<QAccessibleInterface *>{face});
+        QCOMPARE(window->focusChild(), face);
     }
 
     void wheelLeavesAnUnfocusedDropdown_data()

@@ -11,6 +11,7 @@
 #include "support/await_task.h"
 #include "support/damaged_database.h"
 #include "support/fake_platform.h"
+#include "support/undeletable_file.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/navigation_bar.h"
 #include "toolkit/root_view.h"
@@ -43,6 +44,16 @@ void writeFile(const QString &path, const QByteArray &contents)
     file.write(contents);
 }
 
+QString backupsOf(const QString &documents)
+{
+    return QDir(documents).filePath("Kinlark backups");
+}
+
+QString snapshotName(QDate date)
+{
+    return "pedigree-" + date.toString("yyyy-MM-dd") + ".db";
+}
+
 } // namespace
 
 // Starts the application's entry in a root view over a documents folder of the test's own.
@@ -57,8 +68,11 @@ private slots:
     void firstStartShowsAnimalsOnlyOnceTheDatabaseExists();
     void unusableDatabaseIsReportedAndLeftUntouched_data();
     void unusableDatabaseIsReportedAndLeftUntouched();
+    void emptyDatabaseFileGetsTheSchema_data();
+    void emptyDatabaseFileGetsTheSchema();
     void snapshotIsWrittenAfterTheFirstPaint();
     void failedSnapshotShowsOneMessage();
+    void oldSnapshotThatCannotBeDeletedIsNoFailedBackup();
     void damageFoundWhileRunningIsShownAndStopsWrites();
     void damageMetByTheAnimalsListIsShownAndStopsWrites();
 
@@ -123,9 +137,7 @@ void TestStartup::unusableDatabaseIsReportedAndLeftUntouched_data()
     QTest::newRow("pedigree.db is not a database") << "text"
                                                    << "file is not a database";
     QTest::newRow("documents folder is a file") << "documents is a file"
-                                                << "cannot be created";
-    QTest::newRow("zero-length pedigree.db") << "empty"
-                                             << "the file is empty";
+                                                << "cannot be created: Not a directory";
     QTest::newRow("pedigree.db of a newer version") << "newer"
                                                     << "newer version of Kinlark";
     QTest::newRow("pedigree.db is a folder") << "folder"
@@ -138,20 +150,18 @@ void TestStartup::unusableDatabaseIsReportedAndLeftUntouched()
     QFETCH(QString, cause);
     const QString documents = _folder->filePath("Documents");
     QString file = QDir(documents).filePath("pedigree.db");
-    QString named = "\"" + file + "\"";
-    const QString snapshot = QDir(documents).filePath("backups/pedigree-2026-01-01.db");
+    // Every path in the message is a full one, also when the documents folder cannot be made.
+    const QString named = "\"" + file + "\"";
+    const QString snapshot = QDir(backupsOf(documents)).filePath("pedigree-2026-01-01.db");
     if (kind == "documents is a file") {
         file = documents;
-        named = "\"pedigree.db\"";
         writeFile(file, "Rex, Bella and Max\nnot a database at all\n");
     } else {
         // A good snapshot from an earlier day must not be replaced by anything.
-        QVERIFY(QDir().mkpath(QDir(documents).filePath("backups")));
+        QVERIFY(QDir().mkpath(backupsOf(documents)));
         writeFile(snapshot, "a good snapshot");
         if (kind == "text")
             writeFile(file, "Rex, Bella and Max\nnot a database at all\n");
-        else if (kind == "empty")
-            writeFile(file, {});
         else if (kind == "folder")
             QVERIFY(QDir().mkpath(QDir(file).filePath("inside")));
         else if (kind == "newer")
@@ -168,16 +178,60 @@ void TestStartup::unusableDatabaseIsReportedAndLeftUntouched()
     const QString message = static_cast<StartupFailureView *>(_rootView->home())->message();
     QVERIFY2(message.startsWith("Kinlark could not open its database " + named + ": "), qPrintable(message));
     QVERIFY2(message.contains(cause), qPrintable(message));
-    QVERIFY2(message.contains("backups"), qPrintable(message));
+    QVERIFY2(message.contains("kept in \"" + backupsOf(documents) + "\""), qPrintable(message));
     QCOMPARE(contentsOf(file), before);
     QCOMPARE(QFileInfo(file).lastModified(), modified);
     QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden).size(),
              QFileInfo(file).isFile() ? 1 : 0);
     if (kind != "documents is a file") {
-        QCOMPARE(QDir(documents).entryList({"backups"}, QDir::Dirs).size(), 1);
-        QCOMPARE(QDir(QDir(documents).filePath("backups")).entryList(QDir::Files),
-                 QStringList{"pedigree-2026-01-01.db"});
+        QCOMPARE(QDir(documents).entryList({"Kinlark backups"}, QDir::Dirs).size(), 1);
+        QCOMPARE(QDir(backupsOf(documents)).entryList(QDir::Files), QStringList{"pedigree-2026-01-01.db"});
         QCOMPARE(contentsOf(snapshot), QByteArray("a good snapshot"));
+    }
+}
+
+void TestStartup::emptyDatabaseFileGetsTheSchema_data()
+{
+    QTest::addColumn<bool>("snapshots");
+    QTest::newRow("with snapshots: one message says where they are") << true;
+    QTest::newRow("without snapshots: nothing to say") << false;
+}
+
+// A zero-byte pedigree.db holds nothing to protect: it gets the schema as a new file, the home
+// screen shows, and when there are snapshots one message says the file was empty and where they
+// are. No snapshot of the new, empty file is written that day.
+void TestStartup::emptyDatabaseFileGetsTheSchema()
+{
+    QFETCH(bool, snapshots);
+    const QString documents = _folder->filePath("Documents");
+    const QString database = QDir(documents).filePath("pedigree.db");
+    QVERIFY(QDir().mkpath(backupsOf(documents)));
+    writeFile(database, {});
+    const QString earlier = QDir(backupsOf(documents)).filePath(snapshotName(QDate::currentDate().addDays(-3)));
+    if (snapshots)
+        writeFile(earlier, "a good snapshot");
+    useDocumentsFolder(documents);
+    QSignalSpy messages(_rootView->briefMessageHost(), &BriefMessageHost::messageShown);
+
+    kinlark::main();
+
+    QTRY_VERIFY(qobject_cast<MyApp *>(_rootView->home()));
+    BackgroundChecks *checks = nullptr;
+    QTRY_VERIFY((checks = _rootView->findChild<BackgroundChecks *>()) && checks->isFinished());
+    QVERIFY(contentsOf(database).startsWith("SQLite format 3"));
+    SQLite::Database opened(database.toStdString(), SQLite::OPEN_READONLY);
+    QVERIFY(opened.tableExists("Animals"));
+    QCOMPARE(opened.execAndGet("PRAGMA user_version").getInt(), 1);
+    if (snapshots) {
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.front().front().toString(),
+                 "The database \"" + database
+                     + "\" was empty, so Kinlark set it up as a new one. Snapshots of earlier days are in \""
+                     + backupsOf(documents) + "\".");
+        QCOMPARE(QDir(backupsOf(documents)).entryList(QDir::Files), QStringList{QFileInfo(earlier).fileName()});
+    } else {
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(QDir(backupsOf(documents)).entryList(QDir::Files).isEmpty());
     }
 }
 
@@ -192,8 +246,7 @@ void TestStartup::snapshotIsWrittenAfterTheFirstPaint()
     auto *checks = _rootView->findChild<BackgroundChecks *>();
     QVERIFY(checks);
     QTRY_VERIFY(checks->isFinished());
-    const QString snapshot =
-        QDir(documents).filePath("backups/pedigree-" + QDate::currentDate().toString("yyyy-MM-dd") + ".db");
+    const QString snapshot = QDir(backupsOf(documents)).filePath(snapshotName(QDate::currentDate()));
     QVERIFY(contentsOf(snapshot).startsWith("SQLite format 3"));
     QVERIFY(qobject_cast<MyApp *>(_rootView->home()));
 }
@@ -202,17 +255,46 @@ void TestStartup::failedSnapshotShowsOneMessage()
 {
     const QString documents = _folder->filePath("Documents");
     QVERIFY(QDir().mkpath(documents));
-    writeFile(QDir(documents).filePath("backups"), "a file where the folder belongs");
+    writeFile(backupsOf(documents), "a file where the folder belongs");
     useDocumentsFolder(documents);
     QSignalSpy messages(_rootView->briefMessageHost(), &BriefMessageHost::messageShown);
 
     kinlark::main();
 
     QTRY_COMPARE(messages.count(), 1);
-    QVERIFY2(messages.front().front().toString().startsWith("Backup failed: cannot create the folder"),
-             qPrintable(messages.front().front().toString()));
+    QCOMPARE(messages.front().front().toString(),
+             "Backup failed: cannot create the folder \"" + backupsOf(documents) + "\": Not a directory");
     QVERIFY(qobject_cast<MyApp *>(_rootView->home()));
-    QCOMPARE(contentsOf(QDir(documents).filePath("backups")), QByteArray("a file where the folder belongs"));
+    QCOMPARE(contentsOf(backupsOf(documents)), QByteArray("a file where the folder belongs"));
+}
+
+// Today's snapshot is written; an old one the rotation drops but cannot delete is reported as
+// such, with its full path and the reason, not as a failed backup.
+void TestStartup::oldSnapshotThatCannotBeDeletedIsNoFailedBackup()
+{
+    const QString documents = _folder->filePath("Documents");
+    const QString backups = backupsOf(documents);
+    QVERIFY(QDir().mkpath(backups));
+    const QDate today = QDate::currentDate();
+    for (int back = 1; back <= 40; ++back) {
+        QFile file(QDir(backups).filePath(snapshotName(today.addDays(-back))));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    }
+    const QString stuck = QDir(backups).filePath(snapshotName(today.addDays(-40)));
+    const UndeletableFile undeletable(stuck);
+    if (!undeletable.isSet())
+        QSKIP("the immutable attribute needs root and a file system that keeps it");
+    useDocumentsFolder(documents);
+    QSignalSpy messages(_rootView->briefMessageHost(), &BriefMessageHost::messageShown);
+
+    kinlark::main();
+
+    QTRY_COMPARE(messages.count(), 1);
+    QCOMPARE(messages.front().front().toString(),
+             "Old snapshot could not be removed: \"" + stuck + "\": Operation not permitted");
+    QVERIFY(QFileInfo(QDir(backups).filePath(snapshotName(today))).isFile());
+    QVERIFY(QFile::exists(stuck));
 }
 
 // One overwritten data page: the file opens, the check after the first paint finds the damage,
@@ -224,25 +306,26 @@ void TestStartup::damageFoundWhileRunningIsShownAndStopsWrites()
     useDocumentsFolder(documents);
     kinlark::main();
     QTRY_VERIFY(qobject_cast<MyApp *>(_rootView->home()));
-    QTRY_VERIFY(_rootView->findChild<BackgroundChecks *>()->isFinished());
+    BackgroundChecks *checks = nullptr;
+    QTRY_VERIFY((checks = _rootView->findChild<BackgroundChecks *>()) && checks->isFinished());
     _rootView->setHome(nullptr);
     DatabaseHelper::instance().close();
     DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
     fillAnimals(database, 400);
     overwriteAnimalsPage(database);
     const QByteArray damaged = contentsOf(database);
-    const QStringList snapshots = QDir(QDir(documents).filePath("backups")).entryList(QDir::Files);
+    const QStringList snapshots = QDir(backupsOf(documents)).entryList(QDir::Files);
 
     kinlark::main();
 
     QTRY_VERIFY(qobject_cast<StartupFailureView *>(_rootView->home()));
     const QString message = static_cast<StartupFailureView *>(_rootView->home())->message();
     QVERIFY2(message.startsWith("Kinlark found damage in its database \"" + database + "\": "), qPrintable(message));
-    QVERIFY2(message.contains(QDir(documents).filePath("backups")), qPrintable(message));
+    QVERIFY2(message.contains("kept in \"" + backupsOf(documents) + "\""), qPrintable(message));
     QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(DatabaseHelper::instance().insertRecord(saanen())));
     QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(DatabaseHelper::instance().queryAllRecords("Breeds")));
     QCOMPARE(contentsOf(database), damaged);
-    QCOMPARE(QDir(QDir(documents).filePath("backups")).entryList(QDir::Files), snapshots);
+    QCOMPARE(QDir(backupsOf(documents)).entryList(QDir::Files), snapshots);
 }
 
 // One damaged leaf page in the middle of Animals: opening the file, reading one animal and adding

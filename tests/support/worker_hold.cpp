@@ -17,10 +17,11 @@ struct WorkerHold::Gate
     }
 };
 
-WorkerHold::WorkerHold(const std::shared_ptr<Database> &database) : _gate(std::make_shared<Gate>())
+WorkerHold::WorkerHold(const std::shared_ptr<Database> &database, Start start) : _gate(std::make_shared<Gate>())
 {
     _holding = database->run([gate = _gate](SQLite::Database &) { return gate->hold(); });
-    waitUntilHeld();
+    if (start == Start::Held)
+        waitUntilHeld();
 }
 
 WorkerHold::WorkerHold(SqlExecutor &executor) : _gate(std::make_shared<Gate>())

@@ -10,11 +10,13 @@ namespace kinlark::testing {
 
 // Keeps the database worker busy until released, so that a test can look at a screen while its
 // requests wait in the queue, or close it before they are answered. Once made, the worker is
-// inside the hold (unless it stopped first).
+// inside the hold (unless it stopped first), or, for a hold queued behind other work, only queued.
 class WorkerHold
 {
 public:
-    explicit WorkerHold(const std::shared_ptr<Database> &database);
+    enum class Start { Held, Queued };
+
+    explicit WorkerHold(const std::shared_ptr<Database> &database, Start start = Start::Held);
     // Holds a bare executor's worker.
     explicit WorkerHold(SqlExecutor &executor);
     ~WorkerHold();

@@ -32,6 +32,25 @@ struct GatedOperation
     void openGate(std::size_t run) { gates.at(run)->finish(); }
 };
 
+// A save whose runs each wait for their gate and record the input they were started with.
+struct GatedSave
+{
+    QWidget screen;
+    QString input;
+    QStringList written;
+    std::vector<std::unique_ptr<QPromise<void>>> gates;
+    ScreenOperation *operation = ScreenOperation::forSaves(&screen, QStringLiteral("Error saving: "), [this] {
+        return ScreenOperation::Body([this, taken = input] {
+            gates.push_back(std::make_unique<QPromise<void>>());
+            gates.back()->start();
+            written.append(taken);
+            return waitFor(gates.back()->future());
+        });
+    });
+
+    void openGate(std::size_t run) { gates.at(run)->finish(); }
+};
+
 } // namespace
 
 class TestScreenOperationRerun : public QObject
@@ -61,6 +80,36 @@ private slots:
         QTRY_COMPARE(finished.count(), 2);
         QCOMPARE(gated.gates.size(), std::size_t(2));
         QVERIFY(!gated.operation->isRunning());
+    }
+
+    // A save pressed again while it runs saves once more afterwards, with the input of the moment
+    // of the press; presses in between fold into that one run; no press is lost and none doubles.
+    void saveStartedWhileRunningRunsOnceMoreWithThatMomentsInput()
+    {
+        GatedSave save;
+        QSignalSpy finished(save.operation, &ScreenOperation::finished);
+        save.input = QStringLiteral("Oak Farm");
+        QVERIFY(save.operation->start());
+        QVERIFY(!save.operation->hasRunWaiting());
+
+        save.input = QStringLiteral("Elm Farm");
+        QVERIFY(!save.operation->start());
+        save.input = QStringLiteral("Ash Farm");
+        QVERIFY(!save.operation->start());
+        QVERIFY(save.operation->hasRunWaiting());
+        save.input = QStringLiteral("typed, never saved");
+        QCOMPARE(save.written, QStringList{QStringLiteral("Oak Farm")});
+
+        save.openGate(0);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(save.written, (QStringList{QStringLiteral("Oak Farm"), QStringLiteral("Ash Farm")}));
+        QVERIFY(save.operation->isRunning());
+        QVERIFY(!save.operation->hasRunWaiting());
+
+        save.openGate(1);
+        QTRY_COMPARE(finished.count(), 2);
+        QVERIFY(!save.operation->isRunning());
+        QCOMPARE(save.written.size(), 2);
     }
 };
 

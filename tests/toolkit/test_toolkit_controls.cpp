@@ -5,7 +5,9 @@
 #include "toolkit/navigation_bar.h"
 #include "toolkit/page.h"
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -54,6 +56,45 @@ private slots:
             QCOMPARE(line->placeholderText(), QStringLiteral("Search"));
         else
             QCOMPARE(qobject_cast<QComboBox *>(editor)->placeholderText(), QStringLiteral("Search"));
+    }
+
+    // A label typed by the user shows every "&" as it is and takes no Alt shortcut, though the
+    // label has a buddy (which makes a single "&" a shortcut mark).
+    void labeledInputShowsTypedLabelLiterally_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("one ampersand") << QStringLiteral("Colour & Markings");
+        QTest::newRow("ampersand before a letter") << QStringLiteral("Size&Weight");
+        QTest::newRow("two in a row") << QStringLiteral("A && B");
+        QTest::newRow("leading") << QStringLiteral("&Horns");
+        QTest::newRow("trailing") << QStringLiteral("Coat &");
+    }
+    void labeledInputShowsTypedLabelLiterally()
+    {
+        QFETCH(QString, label);
+        auto *editor = new QLineEdit;
+        auto *input = new LabeledInput(label, editor);
+        _layout->addWidget(input);
+        _window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+        auto *shown = input->findChild<QLabel *>(QStringLiteral("fieldLabel"));
+        QVERIFY(shown);
+        QCOMPARE(shown->buddy(), editor);
+
+        QCOMPARE(input->label(), label);
+        QCOMPARE(editor->accessibleName(), label);
+        QVERIFY(QKeySequence::mnemonic(shown->text()).isEmpty());
+        // Drawn as a label without a buddy draws the same text: every character as it is.
+        auto *plain = new QLabel(label, _window.get());
+        plain->setFont(shown->font());
+        plain->setPalette(shown->palette());
+        plain->setTextFormat(Qt::PlainText);
+        plain->setWordWrap(true);
+        plain->setGeometry(QRect(QPoint(0, _window->height() - shown->height()), shown->size()));
+        plain->show();
+        QCOMPARE(shown->grab().toImage(), plain->grab().toImage());
+        // Screen readers get the text as it is too.
+        QCOMPARE(QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name), label);
     }
 
     void labeledInputShowsAndHidesItsError()

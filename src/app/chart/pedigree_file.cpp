@@ -1,5 +1,6 @@
 #include "chart/pedigree_file.h"
 
+#include "files/folder_creation.h"
 #include "platform/folder_sync.h"
 
 #include <QDir>
@@ -73,8 +74,8 @@ QString safeFileName(const QString &prefix, const QString &text, const QString &
 
 QString writePedigreeFile(const QString &folder, const QString &fileName, const QByteArray &bytes)
 {
-    if (!QDir().mkpath(folder))
-        fail(QStringLiteral("Cannot create the folder %1").arg(folder));
+    if (const std::optional<QString> reason = createFolder(folder))
+        fail(QStringLiteral("Cannot create the folder %1: %2").arg(folder, *reason));
     const QString path = folder + QLatin1Char('/') + fileName;
     // Removed again by its destructor unless it has become the document.
     QTemporaryFile file(folder + QStringLiteral("/.pedigree-XXXXXX"));

@@ -3,6 +3,7 @@
 #include "database/database_damage.h"
 #include "database/database_error.h"
 #include "database/internal/sql.h"
+#include "files/folder_creation.h"
 #include "platform/folder_sync.h"
 
 #include <QDir>
@@ -73,11 +74,13 @@ void copyDatabase(const QString &sourcePath, const QString &targetPath)
 
 } // namespace
 
+const QString DatabaseBackup::folderName = QStringLiteral("Kinlark backups");
+
 DatabaseBackup::DatabaseBackup(QString databasePath) : _databasePath(std::move(databasePath)) {}
 
 QString DatabaseBackup::backupFolderFor(const QString &databasePath)
 {
-    return QFileInfo(databasePath).dir().filePath(QStringLiteral("backups"));
+    return QFileInfo(databasePath).absoluteDir().filePath(folderName);
 }
 
 QString DatabaseBackup::folder() const
@@ -119,24 +122,34 @@ QList<QDate> DatabaseBackup::snapshotsToKeep(QList<QDate> dates)
 
 std::optional<QString> DatabaseBackup::run(QDate today)
 {
-    if (!QDir().mkpath(folder()))
-        throw BackupError(QStringLiteral("cannot create the folder %1").arg(folder()));
+    if (const std::optional<QString> reason = createFolder(folder()))
+        throw BackupError(QStringLiteral("cannot create the folder \"%1\": %2").arg(folder(), *reason));
     const QList<QDate> snapshots = existingSnapshots();
-    if (!snapshots.isEmpty()) {
-        const QDate newest = *std::max_element(snapshots.begin(), snapshots.end());
-        if (newest >= today || !databaseChangedSince(newest))
-            return std::nullopt;
+    if (snapshots.contains(today))
+        return std::nullopt;
+    std::optional<QDate> previous;
+    for (const QDate date : snapshots) {
+        if (date < today && (!previous || date > *previous))
+            previous = date;
     }
+    if (previous && !databaseChangedSince(*previous))
+        return std::nullopt;
     const QString target = QDir(folder()).filePath(snapshotName(today));
     writeSnapshot(target);
     rotate();
     return target;
 }
 
+bool DatabaseBackup::hasSnapshots() const
+{
+    // The daily ones and those written before an action.
+    return !QDir(folder()).entryList({QStringLiteral("pedigree-*.db")}, QDir::Files).isEmpty();
+}
+
 QString DatabaseBackup::snapshotBefore(const QString &action, const QDateTime &now)
 {
-    if (!QDir().mkpath(folder()))
-        throw BackupError(QStringLiteral("cannot create the folder %1").arg(folder()));
+    if (const std::optional<QString> reason = createFolder(folder()))
+        throw BackupError(QStringLiteral("cannot create the folder \"%1\": %2").arg(folder(), *reason));
     const QString stem = QStringLiteral("pedigree-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))
         + QStringLiteral("-before-") + action;
     QString target = QDir(folder()).filePath(stem + QStringLiteral(".db"));
@@ -149,7 +162,8 @@ QString DatabaseBackup::snapshotBefore(const QString &action, const QDateTime &n
 QList<QDate> DatabaseBackup::existingSnapshots() const
 {
     QList<QDate> dates;
-    for (const QString &name : QDir(folder()).entryList(QDir::Files)) {
+    // Links are not the folder's own files: a link named like a snapshot is left alone.
+    for (const QString &name : QDir(folder()).entryList(QDir::Files | QDir::NoSymLinks)) {
         if (const std::optional<QDate> date = snapshotDate(name))
             dates.append(*date);
     }
@@ -180,23 +194,30 @@ void DatabaseBackup::writeSnapshot(const QString &target) const
         throw;
     }
     QFile file(partial);
-    if (QFileInfo::exists(target) || !file.rename(target)) {
+    const bool taken = QFileInfo::exists(target);
+    if (taken || !file.rename(target)) {
+        const QString reason = taken ? QStringLiteral("a file of that name exists") : file.errorString();
         QFile::remove(partial);
-        throw BackupError(QStringLiteral("cannot name the snapshot %1").arg(target));
+        throw BackupError(QStringLiteral("cannot name the snapshot \"%1\": %2").arg(target, reason));
     }
     syncFolder(folder());
 }
 
 void DatabaseBackup::rotate() const
 {
-    const QList<QDate> kept = snapshotsToKeep(existingSnapshots());
-    for (const QDate date : existingSnapshots()) {
+    const QList<QDate> snapshots = existingSnapshots();
+    const QList<QDate> kept = snapshotsToKeep(snapshots);
+    QStringList failures;
+    for (const QDate date : snapshots) {
         if (kept.contains(date))
             continue;
-        const QString path = QDir(folder()).filePath(snapshotName(date));
-        if (!QFile::remove(path))
-            throw BackupError(QStringLiteral("cannot delete the old snapshot %1").arg(path));
+        QFile file(QDir(folder()).filePath(snapshotName(date)));
+        if (!file.remove())
+            failures.append(QStringLiteral("\"%1\": %2").arg(file.fileName(), file.errorString()));
     }
+    // Every snapshot that could go has gone; the ones that could not are named.
+    if (!failures.isEmpty())
+        throw SnapshotCleanupError(failures.join(QStringLiteral("; ")));
 }
 
 QString quickCheck(const QString &path)

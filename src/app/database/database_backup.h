@@ -20,30 +20,46 @@ public:
     {}
 };
 
-// Daily snapshots of the database file: "backups/pedigree-YYYY-MM-DD.db" beside it, written
-// with SQLite's online backup API from a read-only connection of their own, checked with
-// PRAGMA integrity_check, then renamed into place. Only files named like snapshots are ever
-// deleted, and only by the rotation after a good snapshot was written.
+// Today's snapshot was written, but a snapshot the rotation no longer keeps could not be deleted;
+// what() names the file with its full path and the system's reason.
+class SnapshotCleanupError : public std::runtime_error
+{
+public:
+    explicit SnapshotCleanupError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// Daily snapshots of the database file: "Kinlark backups/pedigree-YYYY-MM-DD.db" beside it, in a
+// folder of Kinlark's own, written with SQLite's online backup API from a read-only connection of
+// their own, checked with PRAGMA integrity_check, then renamed into place. Only files in that
+// folder named like snapshots are ever deleted, and only by the rotation after a good snapshot
+// was written.
 class DatabaseBackup
 {
 public:
     static constexpr int dailySnapshots = 7;
     static constexpr int weeklySnapshots = 4;
+    static const QString folderName;
 
     explicit DatabaseBackup(QString databasePath);
 
-    // The folder of the snapshots: "backups" beside the database file.
+    // The folder of the snapshots: "Kinlark backups" beside the database file, as a full path.
     QString folder() const;
     static QString backupFolderFor(const QString &databasePath);
 
-    // Writes today's snapshot when the newest one is older than `today` (or there is none) and the
-    // database changed since, then deletes the snapshots the rotation no longer keeps. Returns
-    // the new snapshot's path, none when no snapshot was needed. Blocks; throws BackupError.
+    // Writes today's snapshot unless there is one of `today` already, or the database has not
+    // changed since the newest earlier snapshot; a snapshot dated after `today` (written while the
+    // clock was wrong) decides nothing. Then deletes the snapshots the rotation no longer keeps.
+    // Returns the new snapshot's path, none when no snapshot was needed. Blocks; throws
+    // BackupError when no snapshot was written, SnapshotCleanupError when it was but an old one
+    // could not be deleted.
     std::optional<QString> run(QDate today);
     // Writes a snapshot now, whatever the day's snapshot holds, before an action that changes
     // much at once: "pedigree-YYYY-MM-DD-HHmmss-before-<action>.db". The rotation never deletes
     // it. Returns its path. Blocks; throws BackupError.
     QString snapshotBefore(const QString &action, const QDateTime &now);
+
+    // Whether the folder holds any snapshot, daily or taken before an action.
+    bool hasSnapshots() const;
 
     static QString snapshotName(QDate date);
     // The date of a snapshot's file name, none for any other name.

@@ -9,6 +9,11 @@ QString databaseFilePath(const Database &database)
     return database.path();
 }
 
+bool databaseWasFoundEmpty(const Database &database)
+{
+    return database.wasFoundEmpty();
+}
+
 DatabaseDamage &databaseDamage(Database &database)
 {
     return database.damage();

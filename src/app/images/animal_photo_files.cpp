@@ -1,6 +1,8 @@
 #include "images/animal_photo_files.h"
 
 #include "async/background.h"
+#include "files/file_copy.h"
+#include "files/folder_creation.h"
 #include "images/image_decode_error.h"
 #include "images/print_image.h"
 #include "images/scaled_pictures.h"
@@ -79,24 +81,24 @@ QString copyPhotoInto(const QString &sourcePath, const QString &folder)
     // A scaled picture of the photo-library chooser is not needed once copied or refused.
     const auto discard = qScopeGuard([&sourcePath] { discardScaledPicture(sourcePath); });
     checkReadableImage(sourcePath);
-    if (!QDir().mkpath(folder))
-        throw PhotoFileError(QStringLiteral("Cannot create the folder %1").arg(folder));
+    const QString folderPath = QDir(folder).absolutePath();
+    if (const std::optional<QString> reason = createFolder(folderPath))
+        throw PhotoFileError(QStringLiteral("Cannot create the folder %1: %2").arg(folderPath, *reason));
 
-    const QDir target(folder);
+    const QDir target(folderPath);
     const QString extension = photoExtension(sourcePath);
     for (int attempt = 0; attempt < maxNameAttempts; ++attempt) {
         const QString copyPath = freshCopyPath(target, extension);
-        if (QFileInfo::exists(copyPath))
-            continue;
-        QFile source(sourcePath);
-        if (source.copy(copyPath))
-            return copyPath;
-        // QFile::copy never overwrites: another copy may have taken the name in the meantime.
-        if (!QFileInfo::exists(copyPath))
+        try {
+            // Never overwrites: another copy may have taken the name in the meantime.
+            if (copyToNewFile(sourcePath, copyPath))
+                return copyPath;
+        } catch (const FileCopyError &error) {
             throw PhotoFileError(
-                QStringLiteral("Cannot copy %1 to %2: %3").arg(sourcePath, copyPath, source.errorString()));
+                QStringLiteral("Cannot copy %1 to %2: %3").arg(sourcePath, copyPath, QString::fromUtf8(error.what())));
+        }
     }
-    throw PhotoFileError(QStringLiteral("Cannot find a free file name in %1").arg(folder));
+    throw PhotoFileError(QStringLiteral("Cannot find a free file name in %1").arg(folderPath));
 }
 
 QFuture<QString> copyPhotoIntoInBackground(QString sourcePath, QString folder)

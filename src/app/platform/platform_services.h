@@ -6,15 +6,31 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace kinlark {
+
+// The documents folder cannot be used; what() says why. folder() is the full path that was tried,
+// empty when not even that could be found.
+class DocumentsFolderError : public std::runtime_error
+{
+public:
+    DocumentsFolderError(const QString &message, QString folder)
+        : std::runtime_error(message.toStdString()), _folder(std::move(folder))
+    {}
+    QString folder() const { return _folder; }
+
+private:
+    QString _folder;
+};
 
 // The application's documents folder: "pedigree.db", "animal_images" and "pedigrees" live in it.
 class DocumentsFolder
 {
 public:
     virtual ~DocumentsFolder() = default;
-    // The folder's path, created with its parents when missing; fails when it cannot be used.
+    // The folder's full path, created with its parents when missing; fails (with a
+    // DocumentsFolderError) when it cannot be used.
     virtual QFuture<QString> path() = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/standard_documents_folder.h"
 
-#include <stdexcept>
+#include "files/folder_creation.h"
 
 #include <QDir>
 #include <QFuture>
@@ -10,9 +10,9 @@ namespace kinlark {
 
 namespace {
 
-QFuture<QString> failed(const QString &message)
+QFuture<QString> failed(const QString &message, const QString &folder)
 {
-    return QtFuture::makeExceptionalFuture<QString>(std::make_exception_ptr(std::runtime_error(message.toStdString())));
+    return QtFuture::makeExceptionalFuture<QString>(std::make_exception_ptr(DocumentsFolderError(message, folder)));
 }
 
 } // namespace
@@ -23,10 +23,11 @@ QFuture<QString> StandardDocumentsFolder::path()
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
-        return failed(QStringLiteral("the documents folder cannot be found"));
+        return failed(QStringLiteral("the documents folder cannot be found"), {});
+    folder = QDir(folder).absolutePath();
     // Qt names $HOME/Documents without creating it.
-    if (!QDir().mkpath(folder))
-        return failed(QStringLiteral("the documents folder \"%1\" cannot be created").arg(folder));
+    if (const std::optional<QString> reason = createFolder(folder))
+        return failed(QStringLiteral("the documents folder \"%1\" cannot be created: %2").arg(folder, *reason), folder);
     return QtFuture::makeReadyFuture(folder);
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/date_field.h"
 
+#include "toolkit/focus_proxy_accessible.h"
 #include "toolkit/icons.h"
 #include "toolkit/labeled_input.h"
 
@@ -36,6 +37,7 @@ DateField::DateField(const QString &label, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_input);
     setFocusProxy(_edit);
+    FocusProxyAccessible::install();
 }
 
 void DateField::setDate(std::optional<QDate> date)

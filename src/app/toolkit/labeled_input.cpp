@@ -1,5 +1,8 @@
 #include "toolkit/labeled_input.h"
 
+#include "toolkit/focus_proxy_accessible.h"
+#include "toolkit/literal_text.h"
+
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QEvent>
@@ -32,7 +35,9 @@ void removeOwnFrame(QWidget *input)
 LabeledInput::LabeledInput(const QString &label, QWidget *input, QWidget *parent)
     : QWidget(parent),
       _input(input),
-      _label(new QLabel(label, this)),
+      _labelText(label),
+      // The label has a buddy, so a single "&" would be taken as a shortcut mark and vanish.
+      _label(new QLabel(withLiteralAmpersands(label), this)),
       _field(new QFrame(this)),
       _fieldLayout(new QHBoxLayout(_field)),
       _leadingIcon(new QLabel(_field)),
@@ -69,11 +74,12 @@ LabeledInput::LabeledInput(const QString &label, QWidget *input, QWidget *parent
     layout->addWidget(_field);
     layout->addWidget(_error);
     setFocusProxy(input);
+    FocusProxyAccessible::install();
 }
 
 QString LabeledInput::label() const
 {
-    return _label->text();
+    return _labelText;
 }
 
 void LabeledInput::setHint(const QString &hint)

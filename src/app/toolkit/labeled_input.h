@@ -13,7 +13,7 @@ namespace kinlark {
 
 // An input with its label above it, inside an outlined field that may hold a leading icon and
 // trailing buttons, and a red validation message below. The input's accessible name is the label,
-// and the label is the input's buddy.
+// and the label is the input's buddy. The label shows its text as it is ("&" included, no shortcut).
 class LabeledInput : public QWidget
 {
     Q_OBJECT
@@ -43,6 +43,7 @@ private:
     void setFieldState(const char *state, bool on);
 
     QWidget *_input;
+    QString _labelText;
     QLabel *_label;
     QFrame *_field;
     QHBoxLayout *_fieldLayout;

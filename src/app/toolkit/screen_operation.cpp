@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace kinlark {
 
 QString failureText(std::exception_ptr error)
@@ -27,13 +29,34 @@ ScreenOperation::ScreenOperation(QWidget *screen, QString failurePrefix, Body bo
     : QObject(screen), _screen(screen), _failurePrefix(std::move(failurePrefix)), _body(std::move(body))
 {}
 
+ScreenOperation *ScreenOperation::forSaves(QWidget *screen, QString failurePrefix, Preparation prepare)
+{
+    auto *operation = new ScreenOperation(screen, std::move(failurePrefix), Body());
+    operation->_prepare = std::move(prepare);
+    return operation;
+}
+
 bool ScreenOperation::start()
 {
+    if (_prepare) {
+        Body body = _prepare();
+        if (_running) {
+            _waiting = std::move(body);
+            return false;
+        }
+        runNow(std::move(body));
+        return true;
+    }
     if (_running)
         return false;
-    _running = true;
-    run(QPointer(this));
+    runNow(_body);
     return true;
+}
+
+void ScreenOperation::runNow(Body body)
+{
+    _running = true;
+    run(QPointer(this), std::move(body));
 }
 
 void ScreenOperation::startSoon()
@@ -43,15 +66,19 @@ void ScreenOperation::startSoon()
 
 void ScreenOperation::rerun()
 {
+    if (_prepare) {
+        start(); // a save runs again after the run under way anyway
+        return;
+    }
     if (!start())
         _rerunRequested = true;
 }
 
-QCoro::Task<> ScreenOperation::run(QPointer<ScreenOperation> self)
+QCoro::Task<> ScreenOperation::run(QPointer<ScreenOperation> self, Body body)
 {
     std::exception_ptr failure;
     try {
-        auto running = self->_body();
+        auto running = body();
         co_await running;
     } catch (...) {
         failure = std::current_exception();
@@ -62,7 +89,11 @@ QCoro::Task<> ScreenOperation::run(QPointer<ScreenOperation> self)
     if (failure && self->_screen)
         reportFailure(self->_screen, self->_failurePrefix, failure);
     emit self->finished();
-    if (self && self->_rerunRequested) {
+    if (!self)
+        co_return;
+    if (self->_waiting) {
+        self->runNow(std::exchange(self->_waiting, Body()));
+    } else if (self->_rerunRequested) {
         self->_rerunRequested = false;
         self->start();
     }

@@ -7,6 +7,7 @@
 #include "toolkit/labeled_input.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -27,6 +28,7 @@ private slots:
 
     void valuesLoadForTheAnimalsBreed();
     void breedWithoutFieldsShowsNoSection();
+    void fieldNameIsShownAsTyped();
     void saveTrimsWritesAndDeletes();
     void dateRoundTrip();
     void textThatIsNoDateIsKept();
@@ -56,7 +58,12 @@ private:
     // Returns once the database has answered every request issued so far.
     void waitForWorker();
     CustomFieldInputs *inputsPart() const { return _opened->form->findChild<CustomFieldInputs *>(); }
-    QWidget *slot() const { return _opened->form->findChild<QWidget *>(QStringLiteral("breedDetailsSlot")); }
+    // Null once the form has closed.
+    QWidget *slot() const
+    {
+        return _opened->form ? _opened->form->findChild<QWidget *>(QStringLiteral("breedDetailsSlot")) : nullptr;
+    }
+    bool slotShown() const { return slot() && slot()->isVisible(); }
     QStringList inputLabels() const;
     template <typename Widget>
     Widget *input(const QString &label) const
@@ -136,15 +143,17 @@ void TestAnimalCustomFields::waitForWorker()
 QStringList TestAnimalCustomFields::inputLabels() const
 {
     QStringList labels;
-    for (QLabel *label : slot()->findChildren<QLabel *>()) {
-        if (label->buddy())
-            labels.append(label->text());
-    }
+    if (!slot())
+        return labels;
+    for (LabeledInput *field : slot()->findChildren<LabeledInput *>())
+        labels.append(field->label());
     return labels;
 }
 
 DateField *TestAnimalCustomFields::dateInput(const QString &label) const
 {
+    if (!slot())
+        return nullptr;
     for (DateField *field : slot()->findChildren<DateField *>()) {
         if (field->accessibleName() == label || field->lineEdit()->accessibleName() == label)
             return field;
@@ -193,7 +202,7 @@ const QMap<QString, QString> bellasValues{
 void TestAnimalCustomFields::valuesLoadForTheAnimalsBreed()
 {
     open(_bella);
-    QTRY_VERIFY(slot()->isVisible());
+    QTRY_VERIFY(slotShown());
     QCOMPARE(slot()->findChild<QLabel *>()->text(), QStringLiteral("Breed Details"));
     QCOMPARE(inputLabels(), (QStringList{"Colour", "Weight", "Born", "Coat"}));
     QCOMPARE(input<QLineEdit>(QStringLiteral("Colour"))->text(), QStringLiteral("black"));
@@ -214,10 +223,33 @@ void TestAnimalCustomFields::breedWithoutFieldsShowsNoSection()
 {
     _env->exec(QStringLiteral("INSERT INTO Breeds (name) VALUES ('Dexter')"));
     open(_bella);
-    QTRY_VERIFY(slot()->isVisible());
+    QTRY_VERIFY(slotShown());
     pickBreedAndWait(QStringLiteral("Dexter"));
     QVERIFY(!slot()->isVisible());
     QVERIFY(inputLabels().isEmpty());
+}
+
+// A field named with "&" shows it on the form as typed: the label (which has the input as its
+// buddy) does not turn it into a shortcut mark, and takes no Alt shortcut.
+void TestAnimalCustomFields::fieldNameIsShownAsTyped()
+{
+    _env->exec(QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType, displayOrder) "
+                              "VALUES (?, 'Colour & Markings', 'text', 4)"),
+               {_angus});
+    open(_bella);
+    QTRY_VERIFY(slotShown());
+    QVERIFY(inputLabels().contains(QStringLiteral("Colour & Markings")));
+    auto *input = _opened->byName<QLineEdit>(QStringLiteral("Colour & Markings"));
+    QVERIFY(input);
+    LabeledInput *field = nullptr;
+    for (LabeledInput *candidate : slot()->findChildren<LabeledInput *>())
+        if (candidate->input() == input)
+            field = candidate;
+    QVERIFY(field);
+    auto *label = field->findChild<QLabel *>(QStringLiteral("fieldLabel"));
+    QCOMPARE(label->buddy(), input);
+    QVERIFY(QKeySequence::mnemonic(label->text()).isEmpty());
+    QCOMPARE(field->label(), QStringLiteral("Colour & Markings"));
 }
 
 void TestAnimalCustomFields::saveTrimsWritesAndDeletes()
@@ -321,7 +353,7 @@ void TestAnimalCustomFields::newAnimalsValuesAreWrittenWithItsNewId()
     QTRY_COMPARE(birth->date(), std::optional<QDate>(QDate(2024, 2, 1)));
 
     pickBreed(QStringLiteral("Angus"));
-    QTRY_VERIFY(slot()->isVisible());
+    QTRY_VERIFY(slotShown());
     QCOMPARE(input<QLineEdit>(QStringLiteral("Colour"))->text(), QString());
     input<QLineEdit>(QStringLiteral("Colour"))->setText(QStringLiteral("red"));
     save();

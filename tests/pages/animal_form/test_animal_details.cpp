@@ -1,5 +1,6 @@
 #include "support/register_fixture.h"
 
+#include "support/worker_hold.h"
 #include "toolkit/date_field.h"
 #include "toolkit/labeled_input.h"
 
@@ -33,8 +34,19 @@ private:
                 return button;
         return nullptr;
     }
-    DateField *dateField() const { return _opened->form->findChild<DateField *>(QStringLiteral("dateOfBirthField")); }
-    QComboBox *breedDropdown() const { return _opened->byName<QComboBox>(QStringLiteral("Breed")); }
+    // Null once the form has closed.
+    DateField *dateField() const
+    {
+        return _opened->form ? _opened->form->findChild<DateField *>(QStringLiteral("dateOfBirthField")) : nullptr;
+    }
+    QComboBox *breedDropdown() const
+    {
+        return _opened->form ? _opened->byName<QComboBox>(QStringLiteral("Breed")) : nullptr;
+    }
+    // What the inputs show, none or a null text while the form is not there: for waiting on
+    // "present and equal".
+    std::optional<QDate> shownBirthDate() const { return dateField() ? dateField()->date() : std::nullopt; }
+    QString shownBreed() const { return breedDropdown() ? breedDropdown()->currentText() : QString(); }
     QPushButton *button(const QString &text) const
     {
         for (auto *button : _opened->form->findChildren<QPushButton *>())
@@ -49,7 +61,7 @@ private:
         QDialog *picker = nullptr;
         QTRY_VERIFY((picker = openDatePicker()));
         confirmDate(picker, date);
-        QTRY_COMPARE(dateField()->date(), std::optional<QDate>(date));
+        QTRY_COMPARE(shownBirthDate(), std::optional<QDate>(date));
     }
     int animalCount() { return int(_env->query(QStringLiteral("SELECT id FROM Animals")).size()); }
 
@@ -123,6 +135,32 @@ private slots:
         QTest::newRow("quotes") << QStringLiteral("O'Neil \"Rex\"");
         QTest::newRow("SQL") << QStringLiteral("x'); DROP TABLE Animals; --");
         QTest::newRow("spaces only") << QStringLiteral("   ");
+    }
+
+    // Save pressed, the name corrected and Save pressed again while the first save still runs:
+    // the correction is saved right after it into the row the first save made; the form closes
+    // once, after the second save, with one message.
+    void correctionSavedWhileASaveRunsIsKept()
+    {
+        open();
+        OperationWatch saving(_opened->form, QStringLiteral("saveAnimal"));
+        nameInput()->setText(QStringLiteral("Bella"));
+        QTest::mouseClick(sexChoice(QStringLiteral("Female")), Qt::LeftButton);
+        chooseDate(QDate(2021, 3, 4));
+        {
+            WorkerHold held(_env->database());
+            button(QStringLiteral("Save Animal"))->click();
+            nameInput()->setText(QStringLiteral("Bella Rose"));
+            button(QStringLiteral("Save Animal"))->click();
+            QVERIFY(!_opened->closed);
+        }
+        QTRY_VERIFY(_opened->closed);
+        QTRY_COMPARE(saving.runs(), 2);
+        QCOMPARE(_opened->result, std::optional<QVariant>(QVariant(true)));
+        QCOMPARE(_opened->window.messageTexts(), QStringList{QStringLiteral("Animal saved successfully")});
+        const Rows rows = _env->query(QStringLiteral("SELECT name FROM Animals"));
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(std::get<QString>(rows[0].value(u"name")), QStringLiteral("Bella Rose"));
     }
 
     // A new animal is inserted whole, without parents, and the form closes with true.
@@ -207,7 +245,7 @@ private slots:
         const Id id = insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"), QStringLiteral("2021-01-02"),
                                       Value(), std::int64_t(1));
         open(_env->storedAnimal(id));
-        QTRY_COMPARE(breedDropdown()->currentText(), QStringLiteral("Alpha"));
+        QTRY_COMPARE(shownBreed(), QStringLiteral("Alpha"));
         breedDropdown()->setCurrentIndex(2);
         emit breedDropdown()->activated(2);
         button(QStringLiteral("Save Animal"))->click();

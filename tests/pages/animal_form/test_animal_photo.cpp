@@ -3,6 +3,7 @@
 #include "pages/animal_form/image_source_dialog.h"
 #include "pages/animal_form/photo_frame.h"
 #include "platform/plugins/gallery_image_chooser.h"
+#include "platform/standard_documents_folder.h"
 #include "support/fake_platform.h"
 #include "support/photo_files.h"
 
@@ -47,16 +48,22 @@ private slots:
     void photoIsShownUpright();
     void unreadablePhotoShowsThePlaceholder();
     void closingTheFormDuringAPickCopiesNothing();
+    void scaledGalleryPictureIsRemovedOnEveryPath_data();
+    void scaledGalleryPictureIsRemovedOnEveryPath();
 
 private:
     void openForm(std::optional<Animal> animal = std::nullopt);
     Animal storeAnimal(const Value &photoPath = {});
     Value storedPhotoPath(Id id);
-    PhotoFrame *frame() const { return _opened->form->findChild<PhotoFrame *>(); }
+    // Null once the form has closed.
+    PhotoFrame *frame() const { return _opened->form ? _opened->form->findChild<PhotoFrame *>() : nullptr; }
     QPushButton *removeButton() const
     {
-        return _opened->form->findChild<QPushButton *>(QStringLiteral("removePhotoButton"));
+        return _opened->form ? _opened->form->findChild<QPushButton *>(QStringLiteral("removePhotoButton")) : nullptr;
     }
+    // Whether the frame is there and shows a photo: for waiting on it.
+    bool framedPhoto() const { return frame() && frame()->showsPhoto(); }
+    bool sourceDialogOpen() const { return _opened->form && _opened->form->findChild<ImageSourceDialog *>(); }
     ImageSourceDialog *openSourceDialog();
     void pick(Source source, const QString &answer);
     void clickFormButton(const QString &text);
@@ -109,7 +116,9 @@ ImageSourceDialog *TestAnimalPhoto::openSourceDialog()
 {
     QTest::mouseClick(frame(), Qt::LeftButton);
     ImageSourceDialog *dialog = nullptr;
-    [&] { QTRY_VERIFY((dialog = _opened->form->findChild<ImageSourceDialog *>()) && dialog->isVisible()); }();
+    [&] {
+        QTRY_VERIFY(_opened->form && (dialog = _opened->form->findChild<ImageSourceDialog *>()) && dialog->isVisible());
+    }();
     return dialog;
 }
 
@@ -183,7 +192,7 @@ void TestAnimalPhoto::pickCopiesIntoThePhotoFolder()
     const QString picture = writePicture(sourceName);
     pick(source, picture);
     QTRY_COMPARE(copies().size(), 1);
-    QTRY_VERIFY(frame()->showsPhoto());
+    QTRY_VERIFY(framedPhoto());
     QVERIFY(removeButton()->isVisible());
     QCOMPARE(removeButton()->text(), QStringLiteral("Remove Photo"));
 
@@ -218,15 +227,15 @@ void TestAnimalPhoto::twoPicksInARowKeepBothCopies()
     pick(Source::Files, picture);
     QTRY_COMPARE(copies().size(), 1);
     const QString first = copies().at(0);
-    QTRY_VERIFY(removeButton()->isVisible());
-    QTRY_VERIFY(frame()->showsPhoto());
+    QTRY_VERIFY(removeButton() && removeButton()->isVisible());
+    QTRY_VERIFY(framedPhoto());
     const qint64 firstShown = frame()->photo().cacheKey();
 
     pick(Source::Gallery, picture);
     QTRY_COMPARE(copies().size(), 2);
     QVERIFY(copies().contains(first));
     // The frame shows a picture only once the form holds its copy's path.
-    QTRY_VERIFY(frame()->photo().cacheKey() != firstShown);
+    QTRY_VERIFY(frame() && frame()->photo().cacheKey() != firstShown);
     clickFormButton(QStringLiteral("Save Animal"));
     QTRY_VERIFY(_opened->closed);
     QStringList both = copies();
@@ -262,7 +271,7 @@ void TestAnimalPhoto::removePhotoThenSaveStoresNullAndKeepsTheFile()
     const QString photo = writePicture(QStringLiteral("bella.png"));
     const Animal animal = storeAnimal(photo);
     openForm(animal);
-    QTRY_VERIFY(frame()->showsPhoto());
+    QTRY_VERIFY(framedPhoto());
     QVERIFY(removeButton()->isVisible());
 
     QTest::mouseClick(removeButton(), Qt::LeftButton);
@@ -317,7 +326,7 @@ void TestAnimalPhoto::failedPicksLeaveThePhoto()
     }
     const Animal animal = storeAnimal(photo);
     openForm(animal);
-    QTRY_VERIFY(frame()->showsPhoto());
+    QTRY_VERIFY(framedPhoto());
 
     const OperationWatch picks(
         _opened->form, source == Source::Gallery ? QStringLiteral("pickImage") : QStringLiteral("pickImageFromFiles"));
@@ -369,7 +378,7 @@ void TestAnimalPhoto::sourceDialogClosedWithoutChoicePicksNothing()
     QVERIFY(dialog->findChildren<QPushButton *>().isEmpty());
 
     QTest::keyClick(dialog, Qt::Key_Escape);
-    QTRY_VERIFY(!_opened->form->findChild<ImageSourceDialog *>());
+    QTRY_VERIFY(_opened->form && !sourceDialogOpen());
     QVERIFY(!_opened->closed); // Escape closes the dialog, not the form under it
     QCOMPARE(_platform->imageChooser->requests.size(), 0);
     QCOMPARE(_platform->fileSelector->requests.size(), 0);
@@ -381,12 +390,12 @@ void TestAnimalPhoto::frameOpensTheDialogFromTheKeyboard()
     openForm(storeAnimal());
     frame()->setFocus();
     QTest::keyClick(frame(), Qt::Key_Space);
-    QTRY_VERIFY(_opened->form->findChild<ImageSourceDialog *>());
+    QTRY_VERIFY(sourceDialogOpen());
     QTest::keyClick(_opened->form->findChild<ImageSourceDialog *>(), Qt::Key_Escape);
-    QTRY_VERIFY(!_opened->form->findChild<ImageSourceDialog *>());
+    QTRY_VERIFY(_opened->form && !sourceDialogOpen());
 
     QTest::keyClick(frame(), Qt::Key_Return);
-    QTRY_VERIFY(_opened->form->findChild<ImageSourceDialog *>());
+    QTRY_VERIFY(sourceDialogOpen());
 }
 
 void TestAnimalPhoto::largeGalleryPictureIsStoredScaledDown()
@@ -414,7 +423,7 @@ void TestAnimalPhoto::largeGalleryPictureIsStoredScaledDown()
     QMetaObject::invokeMethod(files, "accept");
 
     QTRY_COMPARE(copies().size(), 1);
-    QTRY_VERIFY(frame()->showsPhoto());
+    QTRY_VERIFY(framedPhoto());
     const QString copy = copies().at(0);
     QImageReader stored(copy);
     QCOMPARE(stored.format(), QByteArray("jpeg"));
@@ -435,7 +444,7 @@ void TestAnimalPhoto::photoIsShownUpright()
     QVERIFY(writeJpegWithOrientation(phonePhoto, twoColourImage(600, 400), 6));
     openForm(storeAnimal());
     pick(Source::Gallery, phonePhoto);
-    QTRY_VERIFY(frame()->showsPhoto());
+    QTRY_VERIFY(framedPhoto());
 
     const QImage shown = frame()->photo();
     QVERIFY(looksLike(shown.pixelColor(shown.width() / 2, shown.height() / 5), Qt::red));
@@ -447,7 +456,7 @@ void TestAnimalPhoto::unreadablePhotoShowsThePlaceholder()
     const Animal animal = storeAnimal(QStringLiteral("/nowhere/deleted.png"));
     openForm(animal);
     QVERIFY(removeButton()->isVisible());
-    QTRY_VERIFY(!frame()->showsPhoto());
+    QTRY_VERIFY(frame() && !frame()->showsPhoto());
 }
 
 void TestAnimalPhoto::closingTheFormDuringAPickCopiesNothing()
@@ -467,6 +476,50 @@ void TestAnimalPhoto::closingTheFormDuringAPickCopiesNothing()
     QThreadPool::globalInstance()->waitForDone();
     QVERIFY(copies().isEmpty());
     QCOMPARE(_opened->window.messages->count(), 0);
+}
+
+void TestAnimalPhoto::scaledGalleryPictureIsRemovedOnEveryPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("form closed while the picture is scaled") << "closed";
+    QTest::newRow("documents folder cannot be found") << "no documents";
+}
+
+// The scaled picture the photo-library chooser writes to the temp folder goes, also when the form
+// closes before the chooser answers or when there is no documents folder to copy it into.
+void TestAnimalPhoto::scaledGalleryPictureIsRemovedOnEveryPath()
+{
+    QFETCH(QString, path);
+    const QString camera = _pictures->filePath(QStringLiteral("DSC_0043.JPG"));
+    QVERIFY(twoColourImage(2400, 1600).save(camera, "JPEG", 60));
+    const QString scaled = fitImageWithinLimits(camera, ImagePickOptions{});
+    QVERIFY(scaled != camera);
+    QVERIFY(QFile::exists(scaled));
+    openForm(storeAnimal());
+
+    if (path == QLatin1String("closed")) {
+        _platform->imageChooser->setHolding(true);
+        pick(Source::Gallery, scaled);
+        QTRY_COMPARE(_platform->imageChooser->heldCount(), 1);
+        clickFormButton(QStringLiteral("Cancel"));
+        QTRY_VERIFY(_opened->closed);
+        QTRY_VERIFY(!_opened->form);
+        _platform->imageChooser->releaseHeld();
+    } else {
+        const QString notAFolder = _pictures->filePath(QStringLiteral("Documents"));
+        QFile blocker(notAFolder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(notAFolder));
+        pick(Source::Gallery, scaled);
+        QTRY_COMPARE(_opened->window.messageTexts().size(), 1);
+        QCOMPARE(_opened->window.messageTexts().front(),
+                 QStringLiteral("Error saving image: the documents folder \"%1\" cannot be created: Not a directory")
+                     .arg(notAFolder));
+    }
+    QTRY_VERIFY(!QFile::exists(scaled));
+    QVERIFY(QFile::exists(camera));
+    QVERIFY(copies().isEmpty());
 }
 
 QTEST_MAIN(TestAnimalPhoto)

@@ -219,7 +219,7 @@ private slots:
         _opened = std::make_unique<OpenedForm>(_env->storedAnimal(child));
         // The form's loads wait behind this until the user has acted.
         auto hold = std::make_unique<WorkerHold>(_env->database());
-        QTRY_VERIFY(_opened->parentNamesLoaded.operation()->isRunning());
+        QTRY_VERIFY(_opened->parentNamesLoaded.operation() && _opened->parentNamesLoaded.operation()->isRunning());
         ParentLookup *sireLookup = lookup(QStringLiteral("Sire (Father)"));
         ParentLookup *damLookup = lookup(QStringLiteral("Dam (Mother)"));
 
@@ -239,7 +239,7 @@ private slots:
         // while the user chooses from the search answered before it.
         QSignalSpy searches(damLookup, &ParentLookup::searchFinished);
         QTest::keyClicks(damLookup->input(), QStringLiteral("Do"));
-        auto second = std::make_unique<WorkerHold>(_env->database());
+        auto second = std::make_unique<WorkerHold>(_env->database(), WorkerHold::Start::Queued);
         hold->release();
         QTRY_COMPARE(searches.count(), 2);
         QTRY_COMPARE(sireLookup->input()->text(), QStringLiteral("Rex"));

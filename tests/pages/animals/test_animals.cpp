@@ -54,6 +54,8 @@ private:
     QStringList shownNames() const
     {
         QStringList names;
+        if (!list())
+            return names;
         for (int row = 0; row < list()->model()->rowCount(); ++row)
             names << list()->model()->index(row, 0).data().toString();
         return names;
@@ -61,6 +63,8 @@ private:
     // The colour at the middle of the first row's thumbnail space, as the list paints it.
     QColor firstThumbnailColour() const
     {
+        if (!list())
+            return {};
         const QImage shot = list()->viewport()->grab().toImage();
         const QRect row = list()->visualRect(list()->model()->index(0, 0));
         return shot.pixelColor(row.left() + 16 + AnimalRowDelegate::thumbnailSize / 2, row.center().y());

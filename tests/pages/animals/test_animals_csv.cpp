@@ -112,10 +112,11 @@ private slots:
         OperationWatch importing(_screen, QStringLiteral("importCsv"));
         entry(QStringLiteral("Import from CSV…"))->trigger();
 
+        // Present and ready, looked up afresh on every try.
         CsvImportPage *preview = nullptr;
-        QTRY_VERIFY((preview = _window->root->findChild<CsvImportPage *>()));
         QPushButton *importButton = nullptr;
-        QTRY_VERIFY((importButton = preview->findChild<QPushButton *>(QStringLiteral("runImportButton")))
+        QTRY_VERIFY((preview = _window->root->findChild<CsvImportPage *>())
+                    && (importButton = preview->findChild<QPushButton *>(QStringLiteral("runImportButton")))
                     && importButton->isEnabled());
         OperationWatch fetching(_screen, QStringLiteral("fetchAnimals"));
         QTest::mouseClick(importButton, Qt::LeftButton);

@@ -45,6 +45,7 @@ private slots:
     void failedWriteChangesNothing();
     void unreadableFieldIsReported();
     void repeatedSavePressesStoreOneRow();
+    void correctionSavedWhileASaveRunsIsKept();
 
 private:
     void showForm(std::optional<Breed> breed = std::nullopt);
@@ -59,6 +60,9 @@ private:
                          bool includeInPedigree = false);
     void addField(const QString &name, const QString &type, const QString &options = {}, bool include = false);
     RecordRow *card(const QString &name) const;
+    // The subtitle of the card `name`; a null text while there is no such card (the list is being
+    // rebuilt), so that a wait compares "present and equal".
+    QString cardSubtitle(const QString &name) const;
     QStringList cardTitles() const;
 
     std::unique_ptr<TestEnvironment> _env;
@@ -165,6 +169,12 @@ RecordRow *TestBreedDetails::card(const QString &name) const
             return row;
     }
     return nullptr;
+}
+
+QString TestBreedDetails::cardSubtitle(const QString &name) const
+{
+    const RecordRow *row = card(name);
+    return row ? row->subtitle() : QString();
 }
 
 QStringList TestBreedDetails::cardTitles() const
@@ -324,7 +334,7 @@ void TestBreedDetails::typeChangeDropsOptionsOnSaveButKeepsThemWhileEditing()
     QCOMPARE(std::get<QString>(rows[0].value(u"fieldType")), QStringLiteral("text"));
     QVERIFY(isNull(rows[0].value(u"dropdownOptions")));
     QCOMPARE(rows[0].value(u"displayOrder"), Value(std::int64_t(4)));
-    QTRY_COMPARE(card(QStringLiteral("Colour"))->subtitle(), QStringLiteral("Text"));
+    QTRY_COMPARE(cardSubtitle(QStringLiteral("Colour")), QStringLiteral("Text"));
 }
 
 void TestBreedDetails::cardShowsTypeAndPedigreeMark_data()
@@ -347,7 +357,7 @@ void TestBreedDetails::cardShowsTypeAndPedigreeMark()
     QFETCH(QString, stored);
     showForm(storedBreed(QStringLiteral("Angus")));
     addField(QStringLiteral("Weight"), type, {}, include);
-    QCOMPARE(card(QStringLiteral("Weight"))->subtitle(), subtitle);
+    QCOMPARE(cardSubtitle(QStringLiteral("Weight")), subtitle);
     const Rows rows = query(QStringLiteral("SELECT fieldType, includeInPedigree, dropdownOptions FROM CustomFields"));
     QCOMPARE(std::get<QString>(rows[0].value(u"fieldType")), stored);
     QCOMPARE(rows[0].value(u"includeInPedigree"), Value(std::int64_t(include ? 1 : 0)));
@@ -572,6 +582,46 @@ void TestBreedDetails::repeatedSavePressesStoreOneRow()
     QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM Breeds"))[0].value(u"n"), Value(std::int64_t(1)));
     QCOMPARE(query(QStringLiteral("SELECT COUNT(*) AS n FROM CustomFields"))[0].value(u"n"), Value(std::int64_t(1)));
     QCOMPARE(_messages->texts(), QStringList{QStringLiteral("Breed saved successfully")});
+}
+
+// Save pressed, a field corrected and Save pressed again while the first save still runs: the
+// correction is saved right after it, into the row the first save made, and told of once. The
+// same in the custom field dialog, which closes only after the second save.
+void TestBreedDetails::correctionSavedWhileASaveRunsIsKept()
+{
+    showForm();
+    OperationWatch savingBreed(_form, QStringLiteral("saveBreed"));
+    nameInput()->setText(QStringLiteral("Dexter"));
+    {
+        WorkerHold held(_env->database());
+        pressSaveBreed();
+        nameInput()->setText(QStringLiteral("Dexter Cattle"));
+        pressSaveBreed();
+    }
+    QTRY_COMPARE(savingBreed.runs(), 2);
+    QCOMPARE(_form->title(), QStringLiteral("Edit Breed"));
+    Rows breeds = query(QStringLiteral("SELECT name FROM Breeds"));
+    QCOMPARE(breeds.size(), std::size_t(1));
+    QCOMPARE(std::get<QString>(breeds[0].value(u"name")), QStringLiteral("Dexter Cattle"));
+    QCOMPARE(_messages->texts(), QStringList{QStringLiteral("Breed saved successfully")});
+
+    OperationWatch savingField(_form, QStringLiteral("saveCustomField"));
+    QDialog *dialog = openFieldDialog();
+    fillFieldDialog(dialog, QStringLiteral("Colour"), QStringLiteral("Text"));
+    {
+        WorkerHold held(_env->database());
+        QTest::mouseClick(findButton(dialog, QStringLiteral("Save")), Qt::LeftButton);
+        fillFieldDialog(dialog, QStringLiteral("Coat Colour"), QStringLiteral("Dropdown"),
+                        QStringLiteral("Red\nBlack"));
+        QTest::mouseClick(findButton(dialog, QStringLiteral("Save")), Qt::LeftButton);
+    }
+    QTRY_COMPARE(savingField.runs(), 2);
+    QTRY_VERIFY(!visibleDialog(QStringLiteral("customFieldDialog")));
+    QTRY_COMPARE(cardTitles(), QStringList{QStringLiteral("Coat Colour")});
+    const Rows fields = query(QStringLiteral("SELECT fieldName, fieldType, dropdownOptions FROM CustomFields"));
+    QCOMPARE(fields.size(), std::size_t(1));
+    QCOMPARE(std::get<QString>(fields[0].value(u"fieldType")), QStringLiteral("dropdown"));
+    QCOMPARE(std::get<QString>(fields[0].value(u"dropdownOptions")), QStringLiteral("Red|Black"));
 }
 
 QTEST_MAIN(TestBreedDetails)

@@ -55,7 +55,7 @@ private slots:
     void showsProgressWithoutTitleUntilLoaded();
     void loadsTheFirstStoredRow();
     void firstSaveInsertsAndLaterSavesUpdateTheSameRow();
-    void secondPressWhileSavingIsIgnored();
+    void secondPressWhileSavingSavesItsInputsAfterwards();
     void storesTextsAsTyped_data();
     void storesTextsAsTyped();
     void emptyBreederNameWritesNothing();
@@ -234,8 +234,10 @@ void TestSettings::firstSaveInsertsAndLaterSavesUpdateTheSameRow()
     QCOMPARE(rows.at(0).second.breederName, QVariant(QStringLiteral("Elm Farm")));
 }
 
-// A press while the save is under way is ignored, as for every operation of a screen.
-void TestSettings::secondPressWhileSavingIsIgnored()
+// A press while the save is under way is not lost: once the first save has ended, the form saves
+// again with the inputs of the second press (into the row the first one made), and says so once.
+// What is typed after the last press is not saved.
+void TestSettings::secondPressWhileSavingSavesItsInputsAfterwards()
 {
     openPage();
     OperationWatch saving(_page, QStringLiteral("saveSettings"));
@@ -245,12 +247,14 @@ void TestSettings::secondPressWhileSavingIsIgnored()
         save();
         lineInput("breederNameInput")->setText(QStringLiteral("Elm Farm"));
         save();
+        lineInput("breederNameInput")->setText(QStringLiteral("typed after the last press"));
     }
-    QTRY_COMPARE(saving.runs(), 1);
+    QTRY_COMPARE(saving.runs(), 2);
     QCOMPARE(_messages->count(), 1);
+    QCOMPARE(_messages->at(0).at(0).toString(), QStringLiteral("Settings saved successfully"));
     const auto rows = storedRows();
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.at(0).second.breederName, QVariant(QStringLiteral("Oak Farm")));
+    QCOMPARE(rows.at(0).second.breederName, QVariant(QStringLiteral("Elm Farm")));
 }
 
 void TestSettings::storesTextsAsTyped_data()

@@ -29,8 +29,12 @@ void WriteTransaction::commit()
     _finished = true;
 }
 
-Database::Database(QString path, std::shared_ptr<SQLite::Database> connection, std::shared_ptr<SqlExecutor> executor)
-    : _path(std::move(path)), _connection(std::move(connection)), _executor(std::move(executor))
+Database::Database(QString path, std::shared_ptr<SQLite::Database> connection, std::shared_ptr<SqlExecutor> executor,
+                   bool foundEmpty)
+    : _path(std::move(path)),
+      _foundEmpty(foundEmpty),
+      _connection(std::move(connection)),
+      _executor(std::move(executor))
 {}
 
 Database::~Database() = default;

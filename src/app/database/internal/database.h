@@ -45,10 +45,14 @@ private:
 class Database
 {
 public:
-    Database(QString path, std::shared_ptr<SQLite::Database> connection, std::shared_ptr<SqlExecutor> executor);
+    Database(QString path, std::shared_ptr<SQLite::Database> connection, std::shared_ptr<SqlExecutor> executor,
+             bool foundEmpty = false);
     ~Database();
 
     QString path() const { return _path; }
+    // Whether the file was there but held nothing (zero bytes) when it was opened, and got its
+    // schema as a new file does.
+    bool wasFoundEmpty() const { return _foundEmpty; }
     DatabaseDamage &damage() { return *_damage; }
 
     QFuture<Rows> rawQuery(QString statement, Values arguments = {});
@@ -105,6 +109,7 @@ public:
 
 private:
     QString _path;
+    bool _foundEmpty;
     std::shared_ptr<SQLite::Database> _connection;
     std::shared_ptr<SqlExecutor> _executor;
     std::shared_ptr<DatabaseDamage> _damage = std::make_shared<DatabaseDamage>();

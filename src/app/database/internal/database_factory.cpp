@@ -24,12 +24,12 @@ int userVersion(SQLite::Database &connection)
 // Another program reading the file for a moment must not make a write fail at once.
 constexpr int busyTimeoutMilliseconds = 5000;
 
-// A file that exists but holds nothing is a damaged copy, never a database to fill afresh.
-void refuseEmptyFile(const QString &path)
+// A file of zero bytes holds nothing to protect (another tool may have left it, or a user
+// created it): it gets the schema as a new file does. SQLite reads it as an empty database.
+bool isZeroByteFile(const QString &path)
 {
     const QFileInfo file(path);
-    if (file.exists() && file.isFile() && file.size() == 0)
-        throw DatabaseError(std::string("the file is empty"));
+    return file.exists() && file.isFile() && file.size() == 0;
 }
 
 // A newer program's file is left as it is: writing this version's schema number into it would
@@ -71,8 +71,7 @@ void migrate(SQLite::Database &connection, const OpenOptions &options)
 }
 
 // A new file gets its schema under a name of its own and is renamed into place only when complete,
-// so a failed or interrupted creation leaves no file behind, and an empty file at the database's
-// name is never one of ours.
+// so a failed or interrupted creation leaves no file behind.
 void createFile(const QString &path, const OpenOptions &options)
 {
     const QString creating = path + QStringLiteral(".creating");
@@ -95,7 +94,6 @@ void createFile(const QString &path, const OpenOptions &options)
 
 std::shared_ptr<SQLite::Database> openConnection(const QString &path, const OpenOptions &options)
 {
-    refuseEmptyFile(path);
     if (!QFileInfo::exists(path))
         createFile(path, options);
     std::shared_ptr<SQLite::Database> connection;
@@ -126,7 +124,8 @@ QFuture<std::shared_ptr<Database>> DatabaseFactory::openDatabase(const QString &
 
     auto future = _executor->submit([this, key, options = std::move(options), executor = _executor]() {
         try {
-            return std::make_shared<Database>(key, openConnection(key, options), executor);
+            const bool foundEmpty = isZeroByteFile(key);
+            return std::make_shared<Database>(key, openConnection(key, options), executor, foundEmpty);
         } catch (...) {
             std::lock_guard failedLock(_mutex);
             _openDatabases.remove(key);

@@ -76,8 +76,9 @@ AnimalDetails::AnimalDetails(std::optional<Animal> animal, QWidget *parent) : Pa
     // Fails silently: the body catches everything.
     _loadParentNamesOperation =
         _addOperation(QStringLiteral("loadInitialParentNames"), QString(), &AnimalDetails::_loadInitialParentNames);
-    _saveOperation = _addOperation(QStringLiteral("saveAnimal"), QStringLiteral("Error saving animal: "),
-                                   &AnimalDetails::_saveAnimal);
+    _saveOperation =
+        ScreenOperation::forSaves(this, QStringLiteral("Error saving animal: "), [this] { return _prepareSave(); });
+    _saveOperation->setObjectName(QStringLiteral("saveAnimal"));
     _generateOperation =
         _addOperation(QStringLiteral("generatePedigree"), QStringLiteral("Error generating pedigree: "),
                       &AnimalDetails::_generatePedigree);
@@ -176,7 +177,7 @@ QWidget *AnimalDetails::_buildBody()
     styleFilledButton(saveButton);
     connect(saveButton, &QPushButton::clicked, this, [this] {
         if (_validateForm())
-            _saveOperation->start(); // a press while a save runs is ignored
+            _saveOperation->start(); // a press while a save runs saves again right after it
     });
     column->addWidget(saveButton);
 
@@ -267,32 +268,45 @@ Animal AnimalDetails::_animalRecord() const
 
 // The record and every custom value are taken at the press, and written as one job: either all of
 // it is stored or, on failure, none of it (the operation shows "Error saving animal: " + the error).
-QCoro::Task<> AnimalDetails::_saveAnimal()
+std::function<QCoro::Task<>()> AnimalDetails::_prepareSave()
 {
-    if (_name.isEmpty())
-        co_return;
-    if (!_selectedSex) {
-        showBriefMessage(this, QStringLiteral("Please select a sex"));
-        co_return;
+    std::optional<AnimalSave> save;
+    QString refusal;
+    if (_name.isEmpty()) {
+        // Told under the Name input already.
+    } else if (!_selectedSex) {
+        refusal = QStringLiteral("Please select a sex");
+    } else if (!_dateOfBirth) {
+        refusal = QStringLiteral("Please select a date of birth");
+    } else {
+        save = AnimalSave{_animalRecord(), std::nullopt};
+        // With "No Breed" the animal's custom values are not written.
+        if (_selectedBreedId)
+            save->customValues = _customFieldInputs->values();
     }
-    if (!_dateOfBirth) {
-        showBriefMessage(this, QStringLiteral("Please select a date of birth"));
-        co_return;
-    }
-    AnimalSave save{_animalRecord(), std::nullopt};
-    // With "No Breed" the animal's custom values are not written.
-    if (_selectedBreedId)
-        save.customValues = _customFieldInputs->values();
-    const OptionalId savedBreedId = _selectedBreedId;
+    return [this, save, refusal, savedBreedId = _selectedBreedId] { return _saveAnimal(save, refusal, savedBreedId); };
+}
 
+QCoro::Task<> AnimalDetails::_saveAnimal(std::optional<AnimalSave> save, QString refusal, OptionalId savedBreedId)
+{
+    if (!save) {
+        if (!refusal.isEmpty())
+            showBriefMessage(this, refusal);
+        co_return;
+    }
+    // The row an earlier save made is the one to update.
+    save->record.id = _animalId;
     QPointer self(this);
-    auto saving = AnimalStore().saveAnimal(std::move(save));
+    auto saving = AnimalStore().saveAnimal(std::move(*save));
     const Id savedId = co_await saving;
     if (!self)
         co_return;
     _animalId = savedId;
     _storedBreedId = savedBreedId;
     _refreshTitleBar();
+    // A save pressed meanwhile follows at once; it tells of its success and closes the form.
+    if (_saveOperation->hasRunWaiting())
+        co_return;
     showBriefMessage(this, QStringLiteral("Animal saved successfully"));
     Navigator::of(this)->pop(this, QVariant(true));
 }

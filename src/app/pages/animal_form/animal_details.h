@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/animal_store.h"
 #include "database/models/animal.h"
 #include "database/models/breed.h"
 #include "database/models/local_date_time.h"
@@ -7,6 +8,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -60,7 +62,10 @@ private:
     bool _validateForm();
     Animal _animalRecord() const;
     QCoro::Task<> _selectDate();
-    QCoro::Task<> _saveAnimal();
+    // What a press of Save writes, taken at the press, and the run that writes it.
+    std::function<QCoro::Task<>()> _prepareSave();
+    // Writes `save`; without one, shows `refusal` (when any) instead.
+    QCoro::Task<> _saveAnimal(std::optional<AnimalSave> save, QString refusal, OptionalId savedBreedId);
 
     // --- breed and custom field values (animal_details_breed.cpp) ---
     QCoro::Task<> _loadBreeds();

@@ -1,6 +1,7 @@
 #include "pages/animal_form/animal_photo.h"
 
 #include "images/animal_photo_files.h"
+#include "images/scaled_pictures.h"
 #include "pages/animal_form/image_source_dialog.h"
 #include "pages/animal_form/photo_frame.h"
 #include "platform/platform_services.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -124,7 +126,13 @@ QCoro::Task<> AnimalPhoto::_storePicked(QFuture<std::optional<QString>> picking)
 {
     QPointer self(this);
     const std::optional<QString> picked = co_await picking;
-    if (!self || !picked)
+    if (!picked)
+        co_return;
+    // A scaled copy the gallery chooser made for this pick is not needed after it, whatever
+    // happens: the form closed while the picture was scaled, the documents folder is missing, the
+    // copy failed or succeeded. A picked original is never touched.
+    const auto discard = qScopeGuard([path = *picked] { discardScaledPicture(path); });
+    if (!self)
         co_return;
     auto saving = _saveImageToAppStorage(*picked);
     const std::optional<QString> copy = co_await saving;

@@ -20,11 +20,12 @@ namespace kinlark {
 
 BreedDetails::BreedDetails(std::optional<Breed> breed, QWidget *parent)
     : Page(parent),
-      _savingBreed(new ScreenOperation(this, QStringLiteral("Error saving breed: "), [this] { return _saveBreed(); })),
+      _savingBreed(ScreenOperation::forSaves(this, QStringLiteral("Error saving breed: "),
+                                             [this] { return _prepareBreedSave(); })),
       _loadingFields(new ScreenOperation(this, QStringLiteral("Error loading custom fields: "),
                                          [this] { return _loadCustomFields(); })),
-      _savingField(new ScreenOperation(this, QStringLiteral("Error saving field: "),
-                                       [this] { return _saveCustomField(_fieldDialog, _fieldBeingSaved); })),
+      _savingField(ScreenOperation::forSaves(this, QStringLiteral("Error saving field: "),
+                                             [this] { return _prepareFieldSave(); })),
       _deletingField(new ScreenOperation(this, QStringLiteral("Error deleting field: "),
                                          [this] { return _deleteCustomField(_fieldToDelete); }))
 {
@@ -155,19 +156,28 @@ bool BreedDetails::_validate()
     return valid;
 }
 
-QCoro::Task<> BreedDetails::_saveBreed()
+std::function<QCoro::Task<>()> BreedDetails::_prepareBreedSave()
+{
+    std::optional<Breed> breed;
+    if (_validate()) {
+        breed.emplace();
+        breed->name = _nameInput->text().trimmed();
+        const QString description = _descriptionInput->toPlainText().trimmed();
+        if (!description.isEmpty())
+            breed->description = description;
+    }
+    return [this, breed] { return _saveBreed(breed); };
+}
+
+QCoro::Task<> BreedDetails::_saveBreed(std::optional<Breed> breed)
 {
     QPointer self(this);
-    if (!_validate())
+    if (!breed)
         co_return;
-    Breed breed;
-    breed.id = _breedId;
-    breed.name = _nameInput->text().trimmed();
-    const QString description = _descriptionInput->toPlainText().trimmed();
-    if (!description.isEmpty())
-        breed.description = description;
+    // The row an earlier save made is the one to update.
+    breed->id = _breedId;
     const bool isNew = !_breedId;
-    auto saving = _store.saveBreed(std::move(breed));
+    auto saving = _store.saveBreed(std::move(*breed));
     const Id id = co_await saving;
     if (!self)
         co_return;
@@ -176,7 +186,9 @@ QCoro::Task<> BreedDetails::_saveBreed()
         _showMode();
         _showFieldsState();
     }
-    showBriefMessage(this, QStringLiteral("Breed saved successfully"));
+    // A save pressed meanwhile follows at once; it tells of its own success.
+    if (!_savingBreed->hasRunWaiting())
+        showBriefMessage(this, QStringLiteral("Breed saved successfully"));
 }
 
 } // namespace kinlark

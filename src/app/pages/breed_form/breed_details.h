@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,12 +43,16 @@ private:
     QWidget *_buildCustomFieldsSection();
 
     bool _validate();
-    QCoro::Task<> _saveBreed();
+    // The inputs at the press of Save (none when they are not valid), and the run that writes them.
+    std::function<QCoro::Task<>()> _prepareBreedSave();
+    QCoro::Task<> _saveBreed(std::optional<Breed> breed);
     QCoro::Task<> _loadCustomFields();
     QCoro::Task<> _addCustomField();
     QCoro::Task<> _editCustomField(CustomField field);
     QCoro::Task<> _showCustomFieldDialog(std::optional<CustomField> field = std::nullopt);
-    QCoro::Task<> _saveCustomField(QPointer<CustomFieldDialog> dialog, std::optional<CustomField> field);
+    // The dialog's inputs at the press of its Save, and the run that writes them.
+    std::function<QCoro::Task<>()> _prepareFieldSave();
+    QCoro::Task<> _saveCustomField(QPointer<CustomFieldDialog> dialog, std::optional<CustomField> edited);
     QCoro::Task<> _deleteCustomField(CustomField field);
     void _askToSaveCustomField(CustomFieldDialog *dialog, const std::optional<CustomField> &field);
     void _askToDeleteCustomField(const CustomField &field);
@@ -61,7 +66,8 @@ private:
     bool _isLoadingFields = false;
 
     BreedStore _store;
-    // A press while the same operation is under way is ignored: a second save would store a second row.
+    // A Save pressed while a save is under way saves again right after it, with the inputs of the
+    // second press; the second run updates the row the first one made.
     ScreenOperation *_savingBreed;
     ScreenOperation *_loadingFields;
     ScreenOperation *_savingField;

@@ -73,35 +73,55 @@ QCoro::Task<> BreedDetails::_showCustomFieldDialog(std::optional<CustomField> fi
 
 void BreedDetails::_askToSaveCustomField(CustomFieldDialog *dialog, const std::optional<CustomField> &field)
 {
-    if (_savingField->isRunning())
-        return;
-    _fieldDialog = dialog;
-    _fieldBeingSaved = field;
+    // A new dialog starts from its field; a second press in the same dialog keeps what the first
+    // save made (the new field's id), so it updates that field instead of adding another.
+    if (dialog != _fieldDialog) {
+        _fieldDialog = dialog;
+        _fieldBeingSaved = field;
+    }
     _savingField->start();
 }
 
-QCoro::Task<> BreedDetails::_saveCustomField(QPointer<CustomFieldDialog> dialog, std::optional<CustomField> field)
+std::function<QCoro::Task<>()> BreedDetails::_prepareFieldSave()
+{
+    QPointer<CustomFieldDialog> dialog = _fieldDialog;
+    std::optional<CustomField> edited;
+    if (dialog && _breedId) {
+        edited.emplace();
+        edited->breedId = *_breedId;
+        edited->fieldName = dialog->fieldName().trimmed();
+        edited->fieldType = dialog->fieldType();
+        // Any other type drops the options, so a former dropdown loses them when saved.
+        if (edited->fieldType == CustomFieldType::dropdown)
+            edited->dropdownOptions = CustomFieldDialog::parseOptions(dialog->optionsText());
+        edited->includeInPedigree = dialog->includeInPedigree();
+    }
+    return [this, dialog, edited] { return _saveCustomField(dialog, edited); };
+}
+
+QCoro::Task<> BreedDetails::_saveCustomField(QPointer<CustomFieldDialog> dialog, std::optional<CustomField> edited)
 {
     QPointer self(this);
-    if (!dialog || !_breedId)
+    if (!edited)
         co_return;
-    if (dialog->fieldName().trimmed().isEmpty()) {
+    if (edited->fieldName.isEmpty()) {
         showBriefMessage(this, QStringLiteral("Field name is required"));
         co_return;
     }
-    CustomField edited;
-    edited.id = field ? field->id : std::nullopt;
-    edited.breedId = *_breedId;
-    edited.fieldName = dialog->fieldName().trimmed();
-    edited.fieldType = dialog->fieldType();
-    // Any other type drops the options, so a former dropdown loses them when saved.
-    if (edited.fieldType == CustomFieldType::dropdown)
-        edited.dropdownOptions = CustomFieldDialog::parseOptions(dialog->optionsText());
-    edited.includeInPedigree = dialog->includeInPedigree();
-    edited.displayOrder = field ? field->displayOrder : std::int64_t(_customFields.size());
-    auto saving = _store.saveField(std::move(edited));
-    co_await saving;
+    // The field this dialog edits, or the one an earlier press in it added.
+    const std::optional<CustomField> field = dialog == _fieldDialog ? _fieldBeingSaved : std::nullopt;
+    edited->id = field ? field->id : std::nullopt;
+    edited->displayOrder = field ? field->displayOrder : std::int64_t(_customFields.size());
+    auto saving = _store.saveField(*edited);
+    const Id id = co_await saving;
     if (!self)
+        co_return;
+    if (dialog && dialog == _fieldDialog) {
+        edited->id = id;
+        _fieldBeingSaved = edited;
+    }
+    // A save pressed meanwhile follows at once; it closes the dialog.
+    if (_savingField->hasRunWaiting())
         co_return;
     if (dialog)
         dialog->accept();

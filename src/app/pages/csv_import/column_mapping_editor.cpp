@@ -1,5 +1,7 @@
 #include "pages/csv_import/column_mapping_editor.h"
 
+#include "toolkit/literal_text.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -47,7 +49,7 @@ ColumnMappingEditor::ColumnMappingEditor(const QStringList &header, const Column
         auto *label = new QLabel(this);
         // The header is the file's text: shown as it is, never as markup or a mnemonic.
         label->setTextFormat(Qt::PlainText);
-        label->setText(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        label->setText(withLiteralAmpersands(title));
         label->setBuddy(choice);
         layout->addRow(label, choice);
         connect(choice, &QComboBox::currentIndexChanged, this, &ColumnMappingEditor::mappingChanged);

@@ -39,7 +39,8 @@ QLineEdit *lineInput(const QString &objectName, Qt::InputMethodHints hints = Qt:
 SettingsPage::SettingsPage(QWidget *parent)
     : Page(parent),
       _loading(new ScreenOperation(this, QString(), [this] { return _loadSettings(); })),
-      _saving(new ScreenOperation(this, QStringLiteral("Error saving settings: "), [this] { return _saveSettings(); }))
+      _saving(
+          ScreenOperation::forSaves(this, QStringLiteral("Error saving settings: "), [this] { return _prepareSave(); }))
 {
     setObjectName(QStringLiteral("settingsPage"));
     _loading->setObjectName(QStringLiteral("loadSettings"));
@@ -173,17 +174,29 @@ QCoro::Task<> SettingsPage::_loadSettings()
     showForm();
 }
 
-QCoro::Task<> SettingsPage::_saveSettings()
+std::function<QCoro::Task<>()> SettingsPage::_prepareSave()
+{
+    std::optional<BreederSettings> settings;
+    if (_validate())
+        settings = settingsFromInputs();
+    return [this, settings] { return _saveSettings(settings); };
+}
+
+QCoro::Task<> SettingsPage::_saveSettings(std::optional<BreederSettings> settings)
 {
     QPointer self(this);
-    if (!_validate())
+    if (!settings)
         co_return;
-    auto saving = _store.save(settingsFromInputs());
+    // The row an earlier save made is the one to update.
+    settings->id = _settingsId;
+    auto saving = _store.save(*settings);
     const Id id = co_await saving;
     if (!self)
         co_return;
     _settingsId = id;
-    showBriefMessage(this, QStringLiteral("Settings saved successfully"));
+    // A save pressed meanwhile follows at once; it tells of its own success.
+    if (!_saving->hasRunWaiting())
+        showBriefMessage(this, QStringLiteral("Settings saved successfully"));
 }
 
 } // namespace kinlark

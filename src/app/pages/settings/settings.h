@@ -6,6 +6,9 @@
 
 #include <QCoroTask>
 
+#include <functional>
+#include <optional>
+
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
@@ -37,7 +40,9 @@ private:
     bool _validate();
 
     QCoro::Task<> _loadSettings();
-    QCoro::Task<> _saveSettings();
+    // The inputs at the press of Save (none when they are not valid), and the run that writes them.
+    std::function<QCoro::Task<>()> _prepareSave();
+    QCoro::Task<> _saveSettings(std::optional<BreederSettings> settings);
 
     QStackedWidget *_screens = nullptr;
     QWidget *_formKey = nullptr;
