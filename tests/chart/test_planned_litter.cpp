@@ -36,10 +36,15 @@ private slots:
         QTest::addColumn<QString>("dam");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("plain") << "Rex" << "Bella" << "planned-litter_3-7_Rex x Bella.pdf";
-        QTest::newRow("separators") << "A/B" << "C\nD" << "planned-litter_3-7_A_B x C_D.pdf";
+        QTest::newRow("plain") << "Rex"
+                               << "Bella"
+                               << "planned-litter_3-7_Rex x Bella.pdf";
+        QTest::newRow("separators") << "A/B"
+                                    << "C\nD"
+                                    << "planned-litter_3-7_A_B x C_D.pdf";
         // A name that looks like an animal's chart still begins the planned-litter way.
-        QTest::newRow("chart-like name") << "pedigree_Rex_1700000000000.pdf" << "x"
+        QTest::newRow("chart-like name") << "pedigree_Rex_1700000000000.pdf"
+                                         << "x"
                                          << "planned-litter_3-7_pedigree_Rex_1700000000000.pdf x x.pdf";
     }
     void fileNames()

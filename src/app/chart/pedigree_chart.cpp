@@ -110,8 +110,7 @@ class ChartBuilder
 {
 public:
     ChartBuilder(const PedigreeData &data, const std::optional<ChartSubject> &subject) : _data(data), _subject(subject)
-    {
-    }
+    {}
 
     std::unique_ptr<PdfElement> chart() const
     {

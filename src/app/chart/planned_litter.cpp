@@ -33,8 +33,7 @@ QString writePlannedLitter(const PedigreeReading &read, const PlannedLitterReque
     const std::unique_ptr<PdfElement> page =
         buildPedigreePage(read.data, read.settings, QStringLiteral("Planned litter: ") + parents, subject);
     const QByteArray document = pedigreeDocumentBytes(*page);
-    const QString fileName =
-        plannedLitterFileName(request.sireId, request.sireName, request.damId, request.damName);
+    const QString fileName = plannedLitterFileName(request.sireId, request.sireName, request.damId, request.damName);
     const QString path = writePedigreeFile(request.folder, fileName, document);
     const QString prefix = pairPrefix(request.sireId, request.damId);
     for (const QString &earlier : QDir(request.folder).entryList({prefix + QStringLiteral("*.pdf")}, QDir::Files)) {

@@ -59,13 +59,17 @@ private slots:
         QTest::addColumn<QString>("depth");
         QTest::addColumn<QStringList>("ancestors");
 
-        QTest::newRow("full sibs") << "D" << "25.00 %" << "over 2 generations; 5-generation pedigree 40 % complete"
+        QTest::newRow("full sibs") << "D"
+                                   << "25.00 %"
+                                   << "over 2 generations; 5-generation pedigree 40 % complete"
                                    << QStringList{QStringLiteral("A: 12.50 %"), QStringLiteral("B: 12.50 %")};
         // No ancestor repeats: 0.00 %, and no list.
-        QTest::newRow("unrelated") << "E" << "0.00 %" << "over 2 generations; 5-generation pedigree 26 % complete"
-                                   << QStringList{};
-        QTest::newRow("dam unknown") << "" << "0.00 %" << "over 2 generations; 5-generation pedigree 0 % complete"
-                                     << QStringList{};
+        QTest::newRow("unrelated") << "E"
+                                   << "0.00 %"
+                                   << "over 2 generations; 5-generation pedigree 26 % complete" << QStringList{};
+        QTest::newRow("dam unknown") << ""
+                                     << "0.00 %"
+                                     << "over 2 generations; 5-generation pedigree 0 % complete" << QStringList{};
     }
     void figuresWithTheirDepth()
     {

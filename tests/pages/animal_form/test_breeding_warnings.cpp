@@ -87,7 +87,8 @@ private slots:
             << "Duke"
             << QStringList{QStringLiteral("Rex would be his own great-grandsire (through Duke and Max)"),
                            QStringLiteral("Duke was born after Rex")};
-        QTest::newRow("born the same day") << "Tom" << QStringList{QStringLiteral("Tom was born on the same day as Rex")};
+        QTest::newRow("born the same day")
+            << "Tom" << QStringList{QStringLiteral("Tom was born on the same day as Rex")};
     }
     void warningsAsSoonAsAParentIsChosen()
     {
@@ -144,8 +145,8 @@ private slots:
     {
         const Id odd = insertAnimalRow(*_env, QStringLiteral("Odd"), QStringLiteral("m"), QStringLiteral("garbage"));
         AnimalChanges::instance().notify({odd});
-        _rows->exec(QStringLiteral("UPDATE Animals SET sireId = ? WHERE id = ?"), {odd, _rows->id(QStringLiteral("Max"))},
-                    _rows->id(QStringLiteral("Max")));
+        _rows->exec(QStringLiteral("UPDATE Animals SET sireId = ? WHERE id = ?"),
+                    {odd, _rows->id(QStringLiteral("Max"))}, _rows->id(QStringLiteral("Max")));
         open(_rows->animal(QStringLiteral("Max")));
         // Both stored parents are checked: nothing to say about either.
         QTRY_COMPARE(_checks->count(), 2);

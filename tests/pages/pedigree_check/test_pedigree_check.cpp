@@ -51,8 +51,10 @@ private slots:
         _rows->add(QStringLiteral("Max"), QStringLiteral("m"), 2020, QStringLiteral("Rex"), QStringLiteral("Bella"));
         // Rex is made his own grandsire; Young has an older sire of the wrong sex; Lost a dam id of nobody.
         _rows->exec(QStringLiteral("UPDATE Animals SET sireId = ? WHERE id = ?"),
-                    {_rows->id(QStringLiteral("Max")), _rows->id(QStringLiteral("Rex"))}, _rows->id(QStringLiteral("Rex")));
-        _rows->add(QStringLiteral("Young"), QStringLiteral("f"), 2015, QStringLiteral("Bella"), QStringLiteral("Bella"));
+                    {_rows->id(QStringLiteral("Max")), _rows->id(QStringLiteral("Rex"))},
+                    _rows->id(QStringLiteral("Rex")));
+        _rows->add(QStringLiteral("Young"), QStringLiteral("f"), 2015, QStringLiteral("Bella"),
+                   QStringLiteral("Bella"));
         const Id lost = _rows->add(QStringLiteral("Lost"), QStringLiteral("m"), 2021);
         _rows->exec(QStringLiteral("UPDATE Animals SET damId = 4242 WHERE id = ?"), {lost}, lost);
         _rows->add(QStringLiteral("Fine"), QStringLiteral("m"), 2022, QStringLiteral("Max"), QStringLiteral("Bella"));
@@ -108,7 +110,8 @@ private slots:
         _window->root->navigator()->push(check);
         QVERIFY(checking.waitFor(1));
         QCOMPARE(check->model()->rowCount(), 0);
-        QCOMPARE(check->findChild<QLabel *>(QStringLiteral("checkSummary"))->text(), QStringLiteral("No problems found."));
+        QCOMPARE(check->findChild<QLabel *>(QStringLiteral("checkSummary"))->text(),
+                 QStringLiteral("No problems found."));
     }
 };
 

@@ -113,7 +113,8 @@ private slots:
         QTRY_COMPARE(offspring(page)->valueLabel()->text(), QStringLiteral("25.00 %"));
         QCOMPARE(offspring(page)->depthLabel()->text(),
                  QStringLiteral("over 2 generations; 5-generation pedigree 40 % complete"));
-        QCOMPARE(offspring(page)->ancestorLines(), (QStringList{QStringLiteral("A: 12.50 %"), QStringLiteral("B: 12.50 %")}));
+        QCOMPARE(offspring(page)->ancestorLines(),
+                 (QStringList{QStringLiteral("A: 12.50 %"), QStringLiteral("B: 12.50 %")}));
         QCOMPARE(text(page, QStringLiteral("relationship")), QStringLiteral("Relationship of the parents: 50.00 %"));
         QCOMPARE(text(page, QStringLiteral("sireInbreeding")), QStringLiteral("Sire's inbreeding (COI): 0.00 %"));
         QCOMPARE(text(page, QStringLiteral("damInbreeding")), QStringLiteral("Dam's inbreeding (COI): 0.00 %"));
@@ -175,7 +176,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         _window = std::make_unique<ShownRoot>(new Page);
-        TrialMating *page = push(new TrialMating(TrialParent{cato, QStringLiteral("Cato")}, TrialParent{dora, QStringLiteral("Dora")}));
+        TrialMating *page =
+            push(new TrialMating(TrialParent{cato, QStringLiteral("Cato")}, TrialParent{dora, QStringLiteral("Dora")}));
         QTRY_COMPARE(offspring(page)->valueLabel()->text(), QStringLiteral("25.00 %"));
         OperationWatch printing(page, QStringLiteral("printPlannedLitter"));
         page->findChild<QPushButton *>(QStringLiteral("printPlannedLitterButton"))->click();
@@ -205,8 +207,9 @@ private slots:
     {
         _window = std::make_unique<ShownRoot>(new Page);
         // Dora taken as sire (her form would not, but a stored record may say otherwise since).
-        TrialMating *page = push(new TrialMating(TrialParent{_rows->id(QStringLiteral("Dora")), QStringLiteral("Dora")},
-                                                 TrialParent{_rows->id(QStringLiteral("Cato")), QStringLiteral("Cato")}));
+        TrialMating *page =
+            push(new TrialMating(TrialParent{_rows->id(QStringLiteral("Dora")), QStringLiteral("Dora")},
+                                 TrialParent{_rows->id(QStringLiteral("Cato")), QStringLiteral("Cato")}));
         QTRY_COMPARE(page->findChild<MessageLine *>(QStringLiteral("sireWarnings"))->messages(),
                      QStringList{QStringLiteral("Dora is recorded as female but is chosen as sire")});
         QCOMPARE(page->findChild<MessageLine *>(QStringLiteral("damWarnings"))->messages(),

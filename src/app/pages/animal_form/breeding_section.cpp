@@ -20,7 +20,8 @@ BreedingSection::BreedingSection(Id animalId, QWidget *parent) : QWidget(parent)
     column->setSpacing(8);
     column->addWidget(formHeading(QStringLiteral("Breeding")));
 
-    auto *note = new QLabel(QStringLiteral("From the saved record: changes to the sire or dam count after Save."), this);
+    auto *note =
+        new QLabel(QStringLiteral("From the saved record: changes to the sire or dam count after Save."), this);
     note->setObjectName(QStringLiteral("breedingNote"));
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);

@@ -143,8 +143,9 @@ QCoro::Task<QStringList> BreedingRegister::parentWarnings(OffspringInForm offspr
 {
     auto getting = table();
     const std::shared_ptr<const InbreedingTable> current = co_await getting;
-    auto computing = runInBackground(
-        [current, offspring, parent, role] { return kinlark::parentWarnings(current->graph(), offspring, parent, role); });
+    auto computing = runInBackground([current, offspring, parent, role] {
+        return kinlark::parentWarnings(current->graph(), offspring, parent, role);
+    });
     co_return co_await computing;
 }
 

@@ -18,9 +18,8 @@ QString depthText(const PedigreeDepth &depth)
         return {};
     if (depth.generations == 0)
         return QStringLiteral("no ancestors recorded");
-    const QString generations = depth.generations == 1
-        ? QStringLiteral("over 1 generation")
-        : QStringLiteral("over %1 generations").arg(depth.generations);
+    const QString generations = depth.generations == 1 ? QStringLiteral("over 1 generation")
+                                                       : QStringLiteral("over %1 generations").arg(depth.generations);
     // Whole per cent, never rounded up to a complete pedigree.
     const int complete = int(std::floor(depth.completeness * 100.0 + 1e-9));
     return generations

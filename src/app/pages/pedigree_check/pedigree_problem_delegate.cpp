@@ -41,8 +41,8 @@ void PedigreeProblemDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     bold.setWeight(QFont::DemiBold);
     painter->setFont(bold);
     painter->setPen(currentTheme().onSurface);
-    const QString name = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                       area.width());
+    const QString name =
+        option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, area.width());
     painter->drawText(QRect(area.left(), area.top(), area.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
     painter->setFont(option.font);
     painter->setPen(currentTheme().error);

@@ -49,7 +49,8 @@ TrialMating::TrialMating(std::optional<TrialParent> sire, std::optional<TrialPar
 {
     setObjectName(QStringLiteral("trialMating"));
     setTitle(QStringLiteral("Trial Mating"));
-    _computing = new ScreenOperation(this, QStringLiteral("Error computing the trial mating: "), [this] { return _compute(); });
+    _computing =
+        new ScreenOperation(this, QStringLiteral("Error computing the trial mating: "), [this] { return _compute(); });
     _computing->setObjectName(QStringLiteral("computeTrialMating"));
     _printing = new ScreenOperation(this, QStringLiteral("Error printing planned litter: "),
                                     [this] { return _printPlannedLitter(); });
