@@ -141,12 +141,17 @@ private slots:
         QCOMPARE(pdf.pageCount(), 1);
         QCOMPARE(pdf.pageSize(), QSizeF(792, 612));
         const QString copied = pdf.copiedText();
-        for (const QString &expected :
-             {QStringLiteral("Planned litter: Cato \u00d7 Dora"), QStringLiteral("Planned litter"),
-              QStringLiteral("Cato \u00d7 Dora"),
-              QStringLiteral("Inbreeding (COI) of the planned litter: 25.00 % over 2 generations; 5-generation "
-                             "pedigree 40 % complete")})
+        for (const QString &expected : {QStringLiteral("Planned litter: Cato \u00d7 Dora"),
+                                        QStringLiteral("Planned litter"), QStringLiteral("Cato \u00d7 Dora"),
+                                        QStringLiteral("Inbreeding (COI): 25.00 % over 2 generations; 5-generation "
+                                                       "pedigree 40 % complete")})
             QVERIFY2(copied.contains(expected), qPrintable(expected + QStringLiteral(" in ") + copied));
+        // The title block lies over the chart: the COI line ends before the grandparents' column
+        // (32-point margin, two 179-point columns with their 4-point gaps).
+        const QList<PdfWord> complete = pdf.wordsNamed(QStringLiteral("complete"));
+        QCOMPARE(complete.size(), 1);
+        QVERIFY2(complete.front().box.right() < 32 + 2 * (179 + 4),
+                 qPrintable(QString::number(complete.front().box.right())));
         // The parents and their parents fill the cards: A and B twice each (once per side).
         // The title, the subject card and the sire's card.
         QCOMPARE(pdf.wordsNamed(QStringLiteral("Cato")).size(), 3);
@@ -215,6 +220,29 @@ private slots:
         QCOMPARE(page->findChild<MessageLine *>(QStringLiteral("damWarnings"))->messages(),
                  QStringList{QStringLiteral("Cato is recorded as male but is chosen as dam")});
         QTRY_COMPARE(offspring(page)->valueLabel()->text(), QStringLiteral("25.00 %"));
+    }
+
+    // A parent whose ancestry loops is named beside its lookup, and the litter's figure says why
+    // there is none.
+    void loopInAParentsAncestry()
+    {
+        _rows->add(QStringLiteral("Bruno"), QStringLiteral("m"), 2016);
+        _rows->add(QStringLiteral("Benno"), QStringLiteral("m"), 2018, QStringLiteral("Bruno"));
+        _rows->exec(QStringLiteral("UPDATE Animals SET sireId = ? WHERE id = ?"),
+                    {_rows->id(QStringLiteral("Benno")), _rows->id(QStringLiteral("Bruno"))},
+                    _rows->id(QStringLiteral("Bruno")));
+        _window = std::make_unique<ShownRoot>(new Page);
+        TrialMating *page =
+            push(new TrialMating(TrialParent{_rows->id(QStringLiteral("Benno")), QStringLiteral("Benno")},
+                                 TrialParent{_rows->id(QStringLiteral("Emma")), QStringLiteral("Emma")}));
+        auto *sireWarnings = page->findChild<MessageLine *>(QStringLiteral("sireWarnings"));
+        QTRY_VERIFY(sireWarnings && !sireWarnings->messages().isEmpty());
+        QCOMPARE(sireWarnings->messages(), QStringList{QStringLiteral("Benno is his own grandsire (through Bruno)")});
+        QVERIFY(sireWarnings->isVisible());
+        QVERIFY(page->findChild<MessageLine *>(QStringLiteral("damWarnings"))->messages().isEmpty());
+        QTRY_COMPARE(offspring(page)->valueLabel()->text(), QStringLiteral("not computable"));
+        QCOMPARE(offspring(page)->depthLabel()->text(), QStringLiteral("Benno is his own grandsire (through Bruno)"));
+        QCOMPARE(text(page, QStringLiteral("sireInbreeding")), QStringLiteral("Sire's inbreeding (COI): \u2013"));
     }
 
     // From the form of an animal of unknown sex the user chooses its place.

@@ -41,6 +41,10 @@ InbreedingView::InbreedingView(const QString &caption, QWidget *parent) : QWidge
     _value->setFont(bold);
     _depth = plainLabel(QString(), this);
     _depth->setObjectName(QStringLiteral("inbreedingDepth"));
+    // Hidden, it still holds the rest of the row, so the value stays beside its caption.
+    QSizePolicy depthPolicy = _depth->sizePolicy();
+    depthPolicy.setRetainSizeWhenHidden(true);
+    _depth->setSizePolicy(depthPolicy);
     figureRow->addWidget(captionLabel);
     figureRow->addWidget(_value);
     figureRow->addWidget(_depth, 1);

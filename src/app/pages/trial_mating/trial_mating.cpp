@@ -2,6 +2,7 @@
 #include "pages/trial_mating/trial_mating.h"
 
 #include "breeding/breeding_words.h"
+#include "breeding/loop_finder.h"
 #include "pages/animal_form/parent_lookup.h"
 #include "pages/breeding/breeding_register.h"
 #include "pages/breeding/breeding_texts.h"
@@ -30,16 +31,22 @@ QLabel *figureLine(const QString &objectName, QWidget *parent)
     return label;
 }
 
-// The sex warning of a chosen parent, from the stored register.
-QStringList sexWarnings(const InbreedingTable &table, const std::optional<TrialParent> &parent, ParentPlace role)
+// What is doubtful about a chosen parent, from the stored register: a loop of descent in its
+// ancestry (the offspring's figures cannot be computed then), and a sex other than its place's.
+QStringList pairWarnings(const InbreedingTable &table, const std::optional<TrialParent> &parent, ParentPlace role)
 {
     if (!parent)
         return {};
     const int index = table.graph().indexOf(parent->id);
     if (index < 0)
         return {};
-    const QString warning = parentSexWarning(table.graph().record(index), role);
-    return warning.isEmpty() ? QStringList() : QStringList{warning};
+    QStringList warnings;
+    if (table.order().position(index) < 0)
+        warnings.append(loopSentence(table.graph(), loopAbove(table.graph(), table.order(), index)));
+    const QString sex = parentSexWarning(table.graph().record(index), role);
+    if (!sex.isEmpty())
+        warnings.append(sex);
+    return warnings;
 }
 
 } // namespace
@@ -119,7 +126,8 @@ QWidget *TrialMating::_buildBody()
     styleFilledButton(_printButton);
     connect(_printButton, &QPushButton::clicked, this, [this] { _printing->start(); });
     column->addWidget(_printButton);
-    column->addStretch();
+    // The room left over goes below the content, never between a label and its input.
+    column->addStretch(1);
     return body;
 }
 
@@ -150,8 +158,8 @@ QCoro::Task<> TrialMating::_compute()
     const std::shared_ptr<const InbreedingTable> table = co_await getting;
     if (!self)
         co_return;
-    _sireWarnings->setMessages(sexWarnings(*table, sire, ParentPlace::Sire));
-    _damWarnings->setMessages(sexWarnings(*table, dam, ParentPlace::Dam));
+    _sireWarnings->setMessages(pairWarnings(*table, sire, ParentPlace::Sire));
+    _damWarnings->setMessages(pairWarnings(*table, dam, ParentPlace::Dam));
     const auto ownInbreeding = [&table](const std::optional<TrialParent> &parent) -> std::optional<double> {
         if (!parent)
             return std::nullopt;

@@ -16,10 +16,11 @@ namespace {
 
 constexpr int savedMessageMs = 5000;
 
-// The line under the chart's heading.
+// The line under the chart's heading. Short enough to stay clear of the grandparents' column: the
+// title block lies over the chart.
 QString inbreedingNote(const InbreedingFigures &offspring)
 {
-    const QString caption = QStringLiteral("Inbreeding (COI) of the planned litter: ");
+    const QString caption = QStringLiteral("Inbreeding (COI): ");
     if (!offspring.inbreeding)
         return caption + QStringLiteral("not computable (") + offspring.notComputable + QLatin1Char(')');
     const QString depth = depthText(offspring.depth);
