@@ -4,6 +4,7 @@
 #include "pages/animal_form/breeding_section.h"
 #include "pages/breeding/inbreeding_view.h"
 #include "support/await_task.h"
+#include "support/statement_log.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -126,6 +127,32 @@ private slots:
         open(QStringLiteral("Rex"));
         QCOMPARE(figures()->valueLabel()->text(), QStringLiteral("not computable"));
         QCOMPARE(figures()->depthLabel()->text(), QStringLiteral("Rex is his own grandsire (through Max)"));
+    }
+
+    // The register is read whole once (here: once for this test's database); another form reads
+    // nothing, and after a write only the animal written is read again.
+    void registerIsReadOnceAndKeptCurrent()
+    {
+        addFullSibs();
+        _rows->add(QStringLiteral("X"), QStringLiteral("f"), 2016, QStringLiteral("C"));
+        const QString columns = QStringLiteral("SELECT id, sireId, damId, sex, dateOfBirth, name FROM Animals");
+        const QString wholeRead = columns + QStringLiteral(" ORDER BY id");
+        const QString oneRead = columns + QStringLiteral(" WHERE id = ?");
+        StatementLog log(_env->database());
+        open(QStringLiteral("X"));
+        QCOMPARE(log.statements().filter(wholeRead).size(), 1);
+        open(QStringLiteral("C"));
+        QCOMPARE(figures()->valueLabel()->text(), QStringLiteral("0.00 %"));
+        QCOMPARE(log.statements().filter(wholeRead).size(), 1);
+        QVERIFY(log.statements().filter(oneRead).isEmpty());
+
+        open(QStringLiteral("X"));
+        Animal x = _rows->animal(QStringLiteral("X"));
+        x.damId = _rows->id(QStringLiteral("D"));
+        awaitTask(AnimalStore().saveAnimal(AnimalSave{x, std::nullopt}));
+        QTRY_COMPARE(figures()->valueLabel()->text(), QStringLiteral("25.00 %"));
+        QCOMPARE(log.statements().filter(wholeRead).size(), 1);
+        QCOMPARE(log.statements().filter(oneRead).size(), 1);
     }
 
     void newAnimalHasNoSection()
