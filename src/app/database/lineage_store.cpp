@@ -26,7 +26,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
 [[noreturn]] void fail(sqlite3 *connection)
 {
-    throw DatabaseError(std::string(sqlite3_errmsg(connection)));
+    throw DatabaseError(std::string(sqlite3_errmsg(connection)), sqlite3_extended_errcode(connection));
 }
 
 Statement prepare(sqlite3 *connection, const std::string &text)

@@ -1,6 +1,6 @@
 #include "pages/pedigree_check/pedigree_check.h"
 
-#include "database/database_helper.h"
+#include "database/register_store.h"
 #include "pages/animal_form/animal_details.h"
 #include "pages/breeding/breeding_register.h"
 #include "pages/pedigree_check/pedigree_problem_delegate.h"
@@ -93,17 +93,16 @@ QCoro::Task<> PedigreeCheck::_openAnimal()
 {
     QPointer self(this);
     const Id id = _animalToOpen;
-    auto reading = DatabaseHelper::instance().queryById(id);
-    const Rows rows = co_await reading;
+    auto reading = RegisterStore().animal(id);
+    std::optional<Animal> animal = co_await reading;
     if (!self)
         co_return;
-    if (rows.empty())
+    if (!animal)
         throw std::runtime_error("the animal no longer exists");
-    Animal animal = Animal::fromMap(rows.front());
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         co_return;
-    auto showing = navigator->push(new AnimalDetails(std::move(animal)));
+    auto showing = navigator->push(new AnimalDetails(std::move(*animal)));
     co_await showing;
     if (!self)
         co_return;
