@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 using namespace kinlark;
 using namespace kinlark::testing;
@@ -110,6 +111,23 @@ private slots:
         _opened->form->findChild<QPushButton *>(QStringLiteral("saveAnimalButton"))->click();
         QTRY_VERIFY(_opened->closed);
         QCOMPARE(_rows->animal(QStringLiteral("Rex")).sireId, OptionalId(_rows->id(typed)));
+    }
+
+    // The warnings follow the sex chosen on the form.
+    void warningsFollowTheChosenSex()
+    {
+        open(_rows->animal(QStringLiteral("Rex")));
+        choose(QStringLiteral("Sire (Father)"), QStringLiteral("Max"));
+        MessageLine *line = warnings(QStringLiteral("sireWarnings"));
+        QTRY_VERIFY(!line->messages().isEmpty());
+        QCOMPARE(line->messages().first(), QStringLiteral("Rex would be his own grandsire"));
+        QRadioButton *female = nullptr;
+        for (auto *button : _opened->form->findChildren<QRadioButton *>())
+            if (button->text() == QLatin1String("Female"))
+                female = button;
+        QVERIFY(female);
+        female->click();
+        QTRY_COMPARE(line->messages().first(), QStringLiteral("Rex would be her own grandsire"));
     }
 
     // A stored parent of the wrong sex (its sex edited since) is told when the form opens.

@@ -206,8 +206,12 @@ QWidget *AnimalDetails::_buildSexGroup()
         _sexChoices->addButton(button);
         row->addWidget(button, 1);
         connect(button, &QRadioButton::toggled, this, [this, code](bool checked) {
-            if (checked)
-                _selectedSex = code;
+            if (!checked)
+                return;
+            _selectedSex = code;
+            // The warnings about the parents tell of the animal as "his" or "her".
+            _checkParent(true);
+            _checkParent(false);
         });
     }
     return group;
