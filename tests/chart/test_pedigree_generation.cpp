@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <sys/stat.h>
+
 using namespace kinlark;
 using namespace kinlark::testing;
 
@@ -42,6 +44,20 @@ private:
     QString _path;
     QPromise<QString> _answer;
 };
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat status
+    {};
+    stat(QFile::encodeName(path).constData(), &status);
+    return status.st_ino;
+}
 
 } // namespace
 
@@ -158,16 +174,81 @@ private slots:
         QTRY_COMPARE(driver.platform.fileOpener->openedPaths.size(), 2);
     }
 
+    // A chart made again replaces the first under a name of its own, the animal's name edited or not.
+    void secondGenerationReplacesTheFirstFile_data()
+    {
+        QTest::addColumn<QString>("secondName");
+        QTest::newRow("same name") << "Bella";
+        QTest::newRow("name edited") << "Bella II";
+    }
     void secondGenerationReplacesTheFirstFile()
     {
-        PedigreeDriver &driver = open(animalWithOldPedigree());
+        QFETCH(QString, secondName);
+        const Id id = animalWithOldPedigree();
+        PedigreeDriver &driver = open(id);
         driver.generate();
         const QString first = driver.pedigreeFiles().value(0);
+        const QString firstPath = driver.pedigreeFolder() + QLatin1Char('/') + first;
         QVERIFY(!QFile::exists(_oldFile));
-        QTest::qWait(2); // a later millisecond, so a new name
+        QCOMPARE(recordedPath(id), std::optional<QString>(firstPath));
+        const ino_t firstFile = inodeOf(firstPath);
+        QTest::qWait(2); // a later millisecond, so the time in the name differs
+        driver.opened->byName<QLineEdit>(QStringLiteral("Name *"))->setText(secondName);
         driver.generate();
+
         QCOMPARE(driver.pedigreeFiles().size(), 1);
-        QVERIFY(driver.pedigreeFiles().first() != first);
+        const QString second = driver.pedigreeFiles().first();
+        const QString secondPath = driver.pedigreeFolder() + QLatin1Char('/') + second;
+        QVERIFY(second != first);
+        QCOMPARE(fileNamePattern.match(second).captured(1), secondName);
+        QVERIFY(inodeOf(secondPath) != firstFile);
+        QCOMPARE(recordedPath(id), std::optional<QString>(secondPath));
+        QCOMPARE(driver.lastMessage(), QStringLiteral("Pedigree saved to: ") + secondPath);
+    }
+
+    // A chart made again shows what changed since, in the register or in a photo file, and is
+    // the same document when nothing did.
+    void chartMadeAgainShowsWhatChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing") << "nothing";
+        QTest::newRow("sire renamed") << "sire";
+        QTest::newRow("photo file rewritten") << "photo";
+    }
+    void chartMadeAgainShowsWhatChanged()
+    {
+        QFETCH(QString, change);
+        const QString photo =
+            writeFile(_env->documentsPath() + QStringLiteral("/animal_images/rex.jpg"), jpegPhoto(QSize(600, 600)));
+        const Id sire = addAnimal(*_env, QStringLiteral("Rex"), 0, 0, QStringLiteral("m"), photo);
+        const Id id = addAnimal(*_env, QStringLiteral("Bella"), sire, 0, QStringLiteral("f"));
+        PedigreeDriver &driver = open(id);
+        driver.generate();
+        const QString path = driver.pedigreeFolder() + QLatin1Char('/') + driver.pedigreeFiles().value(0);
+        const QByteArray first = readAll(path);
+        const auto photoColour = [&driver](const QString &sireName = QStringLiteral("Rex")) {
+            const PdfReader reader = driver.lastDocument();
+            const PdfWord rex = reader.wordsNamed(sireName).value(0);
+            return reader.render(0, 144).pixelColor(qRound(2 * (rex.box.left() - 8 - 20)),
+                                                    qRound(2 * (rex.box.top() + 4)));
+        };
+        QVERIFY(qAbs(photoColour().blue() - 40) < 30);
+        if (change == "sire")
+            _env->exec(QStringLiteral("UPDATE Animals SET name = 'Rexi' WHERE id = ?"), {sire});
+        if (change == "photo") {
+            writeFile(photo, jpegPhoto(QSize(600, 600), QColor(40, 60, 200)));
+            QFile file(photo);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        }
+        driver.generate();
+
+        const QString again = driver.pedigreeFolder() + QLatin1Char('/') + driver.pedigreeFiles().value(0);
+        QVERIFY(again != path);
+        QCOMPARE(readAll(again) == first, change == "nothing");
+        QCOMPARE(driver.lastDocument().wordsNamed(QStringLiteral("Rexi")).size(), change == "sire" ? 1 : 0);
+        QCOMPARE(qAbs(photoColour(change == "sire" ? QStringLiteral("Rexi") : QStringLiteral("Rex")).blue() - 200) < 30,
+                 change == "photo");
     }
 
     void editedNameWithSeparatorNamesTheFileAndIsStored()

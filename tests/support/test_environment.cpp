@@ -9,6 +9,7 @@
 
 #include <QCoroFuture>
 #include <QDir>
+#include <QFile>
 
 #include <SQLiteCpp/Database.h>
 
@@ -18,7 +19,9 @@
 namespace kinlark::testing {
 
 TestEnvironment::TestEnvironment()
+    : _savedCacheHome(qEnvironmentVariableIsSet("XDG_CACHE_HOME") ? qgetenv("XDG_CACHE_HOME") : QByteArray())
 {
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(_cache.path()));
     auto &services = PlatformServices::instance();
     DatabaseHelper::instance().close();
     services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(_documents.path()));
@@ -29,6 +32,10 @@ TestEnvironment::TestEnvironment()
 TestEnvironment::~TestEnvironment()
 {
     DatabaseHelper::instance().close();
+    if (_savedCacheHome.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", _savedCacheHome);
 }
 
 QString TestEnvironment::databasePath() const

@@ -11,7 +11,8 @@
 namespace kinlark::testing {
 
 // A fresh documents folder in a temp dir, the background-worker database engine and an open
-// "pedigree.db" made by the real code. Create one per test function (in init()).
+// "pedigree.db" made by the real code, and a thumbnail cache of its own ($XDG_CACHE_HOME points
+// into another temp dir while it lives). Create one per test function (in init()).
 class TestEnvironment
 {
 public:
@@ -20,6 +21,8 @@ public:
 
     QString documentsPath() const { return _documents.path(); }
     QString databasePath() const;
+    // The desktop's thumbnail cache as the program finds it ($XDG_CACHE_HOME/thumbnails).
+    QString thumbnailsPath() const { return _cache.filePath(QStringLiteral("thumbnails")); }
     // The open connection of DatabaseHelper (waits for it).
     std::shared_ptr<Database> database();
 
@@ -33,6 +36,8 @@ public:
 
 private:
     QTemporaryDir _documents;
+    QTemporaryDir _cache;
+    QByteArray _savedCacheHome;
 };
 
 } // namespace kinlark::testing

@@ -2,6 +2,7 @@
 
 #include "database/models/animal.h"
 #include "database/models/local_date_time.h"
+#include "images/print_image.h"
 #include "pedigree/pdf_box.h"
 #include "pedigree/pdf_document.h"
 #include "pedigree/pdf_flex.h"
@@ -64,7 +65,8 @@ std::unique_ptr<PdfElement> photoSquare(const PedigreeAnimal &animal)
 {
     if (!animal.photoPath || !QFileInfo(*animal.photoPath).isFile())
         return emptyPhotoSquare();
-    auto image = PdfImage::fromFile(*animal.photoPath, QSizeF(photoSide, photoSide));
+    // Printed from the photo's thumbnail: a full-size photo takes far longer to decode.
+    auto image = PdfImage::fromFile(*animal.photoPath, QSizeF(photoSide, photoSide), &printImageOfPhoto);
     image->setDescription(QStringLiteral("The photo of ") + animal.name.value_or(QString()));
     return image;
 }
@@ -233,6 +235,11 @@ std::unique_ptr<PdfElement> titleBlock(const std::optional<BreederSettings> &set
 }
 
 } // namespace
+
+int pedigreePhotoPixels()
+{
+    return printPixels(photoSide);
+}
 
 std::unique_ptr<PdfElement> buildPedigreePage(const PedigreeData &data, const std::optional<BreederSettings> &settings,
                                               const QString &titleName, const std::optional<ChartSubject> &subject)

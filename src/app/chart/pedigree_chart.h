@@ -32,6 +32,10 @@ std::unique_ptr<PdfElement> buildPedigreePage(const PedigreeData &data, const st
                                               const QString &titleName,
                                               const std::optional<ChartSubject> &subject = std::nullopt);
 
+// The pixels a photo's picture needs on its shorter side for the chart to print the photo at the
+// print resolution: the thumbnail a photo gets once it is chosen.
+int pedigreePhotoPixels();
+
 // The finished one-page PDF (US Letter, landscape, 32-point margins) with `page` as its content.
 // Lays the page out and paints it, reading photo files: slow, meant for a background thread.
 QByteArray pedigreeDocumentBytes(PdfElement &page);

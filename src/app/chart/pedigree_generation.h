@@ -28,10 +28,10 @@ struct PedigreeRequest
 
 // Reads the animal's pedigree, lays the chart out and writes its file into the request's folder
 // (off the UI thread). Then, unless `requester` has gone meanwhile, records the new path on the
-// animal (the requested record, one write job) and removes the previous file. Returns the new
-// file's path, or nothing when the requester went before the record was written: the new file
-// stays and nothing else changes. When recording fails, the new file is removed again and the
-// error is rethrown.
+// animal (the requested record, one write job) and removes the previous file.
+// Returns the new file's path, or nothing when the requester went before the record was written:
+// the new file stays and nothing else changes. When recording fails, the new file is removed
+// again and the error is rethrown.
 QCoro::Task<std::optional<QString>> generatePedigree(PedigreeRequest request, QPointer<QObject> requester);
 
 } // namespace kinlark

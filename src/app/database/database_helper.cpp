@@ -1,5 +1,6 @@
 #include "database/database_helper.h"
 
+#include "async/taken_result.h"
 #include "database/database_error.h"
 #include "database/internal/database.h"
 #include "database/internal/database_factory.h"
@@ -82,7 +83,7 @@ QCoro::Task<Rows> DatabaseHelper::queryAllRecords(QString table)
 {
     auto connecting = db();
     auto database = co_await connecting;
-    auto rows = database->query(table);
+    auto rows = takeResult(database->query(table));
     co_return co_await rows;
 }
 

@@ -23,6 +23,8 @@ struct PedigreeAnimal
     std::optional<QString> dateOfBirth; // in its stored form
     std::optional<QString> photoPath;
     std::optional<QString> pedigreePath;
+
+    friend bool operator==(const PedigreeAnimal &, const PedigreeAnimal &) = default;
 };
 
 // One stored custom value of an animal of the pedigree, with its field's name and print flag.
@@ -32,6 +34,8 @@ struct PedigreeFieldValue
     QString fieldName;
     bool includeInPedigree = false;
     QString value;
+
+    friend bool operator==(const PedigreeFieldValue &, const PedigreeFieldValue &) = default;
 };
 
 // What a chart is drawn from: the ancestry in the engine's order and every custom value of its
@@ -43,6 +47,8 @@ struct PedigreeData
 
     // Leaves out the values of one animal (one whose stored values are about to go).
     void dropValuesOf(Id animalId);
+
+    friend bool operator==(const PedigreeData &, const PedigreeData &) = default;
 };
 
 // The three reads of a generation: the ancestry, the custom values and the first settings row.

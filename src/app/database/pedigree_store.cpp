@@ -85,6 +85,45 @@ PedigreeReading readPlannedLitterData(SQLite::Database &connection, Id sireId, I
     return reading;
 }
 
+// Whether the animal's stored row already holds every value `record` would write: a chart made
+// again for an animal nobody changed. Writing it anyway would cost a journal and the commit's syncs.
+bool holdsAlready(SQLite::Database &connection, const Animal &record)
+{
+    if (!record.id)
+        return false;
+    const Rows stored = sql::select(connection, QStringLiteral("Animals"),
+                                    QueryOptions{QStringLiteral("id = ?"), {*record.id}, {}, {}});
+    if (stored.size() != 1)
+        return false;
+    const Row written = record.toMap();
+    for (const auto &[column, value] : written.columns()) {
+        const Value *held = stored.front().find(column);
+        if (!held || *held != value)
+            return false;
+    }
+    return true;
+}
+
+auto readingOf(Id animalId)
+{
+    return [animalId](SQLite::Database &connection) { return readAll(connection, animalId); };
+}
+
+auto recordingOf(Animal record)
+{
+    return [record = std::move(record)](SQLite::Database &connection) {
+        if (!holdsAlready(connection, record))
+            updateAnimalRecord(connection, record);
+    };
+}
+
+// The record's write, then, once it has committed, the word that the animal's row changed (every
+// column is rewritten: its parents and sex as the form holds them).
+QFuture<void> toldWhenCommitted(QFuture<void> job, Id id)
+{
+    return job.then([id] { AnimalChanges::instance().notify({id}); });
+}
+
 } // namespace
 
 void PedigreeData::dropValuesOf(Id animalId)
@@ -119,13 +158,17 @@ PedigreeFieldValue pedigreeFieldValueFromRow(const Row &row)
 
 QCoro::Task<PedigreeReading> PedigreeStore::read(Id animalId)
 {
-    return store::read(_helper, [animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
+    return store::read(_helper, readingOf(animalId));
 }
 
 QCoro::Task<QFuture<PedigreeReading>> PedigreeStore::startRead(Id animalId)
 {
-    return store::startRead(_helper,
-                            [animalId](SQLite::Database &connection) { return readAll(connection, animalId); });
+    return store::startRead(_helper, readingOf(animalId));
+}
+
+QFuture<PedigreeReading> PedigreeStore::queueRead(Database &database, Id animalId)
+{
+    return database.run(readingOf(animalId));
 }
 
 QCoro::Task<PedigreeReading> PedigreeStore::readPlannedLitter(Id sireId, Id damId)
@@ -138,9 +181,7 @@ QCoro::Task<PedigreeReading> PedigreeStore::readPlannedLitter(Id sireId, Id damI
 QCoro::Task<> PedigreeStore::recordPedigreePath(Animal record)
 {
     const Id id = record.id.value_or(0);
-    auto writing = store::write(_helper, [record = std::move(record)](SQLite::Database &connection) {
-        updateAnimalRecord(connection, record);
-    });
+    auto writing = store::write(_helper, recordingOf(std::move(record)));
     co_await writing;
     AnimalChanges::instance().notify({id});
 }
@@ -148,12 +189,15 @@ QCoro::Task<> PedigreeStore::recordPedigreePath(Animal record)
 QCoro::Task<QFuture<void>> PedigreeStore::startRecordPedigreePath(Animal record)
 {
     const Id id = record.id.value_or(0);
-    auto starting = store::startWrite(_helper, [record = std::move(record)](SQLite::Database &connection) {
-        updateAnimalRecord(connection, record);
-    });
+    auto starting = store::startWrite(_helper, recordingOf(std::move(record)));
     QFuture<void> job = co_await starting;
-    // Every column of the row is rewritten (parents and sex as the form holds them): told once committed.
-    co_return job.then([id] { AnimalChanges::instance().notify({id}); });
+    co_return toldWhenCommitted(std::move(job), id);
+}
+
+QFuture<void> PedigreeStore::queueRecordPedigreePath(Database &database, Animal record)
+{
+    const Id id = record.id.value_or(0);
+    return toldWhenCommitted(database.transaction(recordingOf(std::move(record))), id);
 }
 
 } // namespace kinlark

@@ -9,6 +9,8 @@
 
 namespace kinlark {
 
+class Database;
+
 // The database side of a pedigree generation. Failures come out as DatabaseError; no operation
 // touches the store after its first suspension.
 class PedigreeStore
@@ -30,10 +32,17 @@ public:
     QCoro::Task<PedigreeReading> readPlannedLitter(Id sireId, Id damId);
 
     // Rewrites every column of the animal's row with the new pedigreePath, as one transaction;
-    // when that changes the stored breedId, the animal's custom values are deleted with it.
+    // when that changes the stored breedId, the animal's custom values are deleted with it. A row
+    // that already holds every value is left alone: nothing is written, so the file, its journal
+    // and the disk are not touched.
     QCoro::Task<> recordPedigreePath(Animal record);
     // The same job, handed over once it is queued (see startRead).
     QCoro::Task<QFuture<void>> startRecordPedigreePath(Animal record);
+
+    // The two jobs queued on a database already open (from DatabaseHelper::db()), from any thread:
+    // work running off the UI thread can chain them without waiting for it.
+    static QFuture<PedigreeReading> queueRead(Database &database, Id animalId);
+    static QFuture<void> queueRecordPedigreePath(Database &database, Animal record);
 
 private:
     DatabaseHelper &_helper;

@@ -17,6 +17,11 @@ constexpr qsizetype reasonsKept = 3;
 RegisterLoad readAllAnimals(SQLite::Database &connection)
 {
     RegisterLoad load;
+    // Room for every row at once: growing step by step would move a large register several times
+    // and touch twice its memory.
+    const Rows count = sql::query(connection, QStringLiteral("SELECT count(*) AS count FROM Animals"));
+    if (const auto *counted = std::get_if<std::int64_t>(count.empty() ? nullptr : count.front().find(u"count")))
+        load.animals.reserve(std::size_t(std::max<std::int64_t>(*counted, 0)));
     AnimalRows rows(connection);
     while (rows.next()) {
         try {

@@ -2,6 +2,7 @@
 
 #include "images/image_bytes.h"
 #include "images/image_decode_error.h"
+#include "images/photo_thumbnails.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -15,9 +16,7 @@ namespace {
 
 QSize pixelsFor(QSizeF boxPoints)
 {
-    const qreal perPoint = printDotsPerInch / 72;
-    return QSize(std::max(1, int(std::ceil(boxPoints.width() * perPoint))),
-                 std::max(1, int(std::ceil(boxPoints.height() * perPoint))));
+    return QSize(printPixels(boxPoints.width()), printPixels(boxPoints.height()));
 }
 
 // The centred part of `full` with the proportions of `target`.
@@ -59,6 +58,30 @@ QImage decodeForPrint(const QByteArray &bytes, QSizeF boxPoints)
     if (image.isNull())
         throw ImageDecodeError(QStringLiteral("Cannot read image: ") + reader.errorString());
     return image;
+}
+
+int printPixels(qreal points)
+{
+    return std::max(1, int(std::ceil(points * printDotsPerInch / 72)));
+}
+
+QImage printImageOf(const QImage &image, QSizeF boxPoints)
+{
+    if (image.isNull())
+        throw ImageDecodeError(QStringLiteral("Cannot read image: the picture is empty"));
+    const QSize target = pixelsFor(boxPoints);
+    const qreal scale = std::max(qreal(target.width()) / image.width(), qreal(target.height()) / image.height());
+    if (scale >= 1)
+        return image.copy(centredCover(image.size(), target));
+    const QSize scaled(std::max(1, qRound(image.width() * scale)), std::max(1, qRound(image.height() * scale)));
+    return image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).copy(centredCover(scaled, target));
+}
+
+QImage printImageOfPhoto(const QString &path, QSizeF boxPoints)
+{
+    // A thumbnail whose shorter side covers the box's longer side covers the box.
+    const int side = std::max(printPixels(boxPoints.width()), printPixels(boxPoints.height()));
+    return printImageOf(PhotoThumbnails().covering(path, side).image, boxPoints);
 }
 
 } // namespace kinlark

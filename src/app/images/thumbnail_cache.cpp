@@ -1,6 +1,7 @@
 #include "images/thumbnail_cache.h"
 
 #include "async/background.h"
+#include "images/photo_thumbnails.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -61,22 +62,23 @@ QImage ThumbnailCache::thumbnail(const QString &path, qreal devicePixelRatio)
 
 QImage ThumbnailCache::makeThumbnail(const QString &path, QSize pixelSize, qreal cornerRadius)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize source = reader.size();
-    if (!source.isValid() || source.isEmpty())
+    // The picture comes from the photo's thumbnail in the desktop's cache (normal, or larger on a
+    // dense screen), made and kept there when missing; a photo the cache records as undecodable
+    // is not decoded again on every start.
+    const PhotoThumbnails thumbnails;
+    if (thumbnails.hasFailed(path))
         return {};
-    // Scale the shorter side to the thumbnail and keep the centre square; the decoder scales
-    // while decoding (JPEG), which is much faster than decoding the whole picture.
+    QImage picture;
+    try {
+        picture = thumbnails.covering(path, std::max(pixelSize.width(), pixelSize.height())).image;
+    } catch (const std::exception &) {
+        return {};
+    }
+    // The centre part with the row's proportions, scaled down to it as it is drawn.
     const qreal scale =
-        std::max(qreal(pixelSize.width()) / source.width(), qreal(pixelSize.height()) / source.height());
-    const QSize scaled(std::max(1, qRound(source.width() * scale)), std::max(1, qRound(source.height() * scale)));
-    reader.setScaledSize(scaled);
-    reader.setScaledClipRect(
-        QRect(QPoint((scaled.width() - pixelSize.width()) / 2, (scaled.height() - pixelSize.height()) / 2), pixelSize));
-    QImage picture = reader.read();
-    if (picture.isNull())
-        return {};
+        std::min(qreal(picture.width()) / pixelSize.width(), qreal(picture.height()) / pixelSize.height());
+    const QSizeF part = QSizeF(pixelSize) * scale;
+    const QRectF source(QPointF((picture.width() - part.width()) / 2, (picture.height() - part.height()) / 2), part);
 
     QImage thumbnail(pixelSize, QImage::Format_ARGB32_Premultiplied);
     thumbnail.fill(Qt::transparent);
@@ -86,7 +88,7 @@ QImage ThumbnailCache::makeThumbnail(const QString &path, QSize pixelSize, qreal
     QPainterPath corners;
     corners.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(pixelSize)), cornerRadius, cornerRadius);
     painter.setClipPath(corners);
-    painter.drawImage(QRect(QPoint(0, 0), pixelSize), picture);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixelSize)), picture, source);
     painter.end();
     return thumbnail;
 }

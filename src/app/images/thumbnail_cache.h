@@ -25,7 +25,8 @@ public:
     // Whether a thumbnail is still being made.
     bool isMaking() const { return !_pending.isEmpty(); }
 
-    // Decodes the centre square of the image at `path` at the scale needed for `pixelSize`.
+    // The centre of the picture at `path` at `pixelSize` with rounded corners, made from the
+    // picture's thumbnail in the desktop's shared cache (PhotoThumbnails).
     static QImage makeThumbnail(const QString &path, QSize pixelSize, qreal cornerRadius);
 
 signals:

@@ -37,15 +37,17 @@ PdfImage::PdfImage(QByteArray bytes, QSizeF size)
         size)
 {}
 
-std::unique_ptr<PdfImage> PdfImage::fromFile(const QString &path, QSizeF size)
+std::unique_ptr<PdfImage> PdfImage::fromFile(const QString &path, QSizeF size, FileDecoder decoder)
 {
+    if (!decoder)
+        decoder = [](const QString &file, QSizeF box) { return decodeForPrint(readFile(file), box); };
     const std::optional<DecodedImages::Key> key = DecodedImages::keyOf(path, size);
     if (key) {
         if (const std::optional<EmbeddedImage> decoded = DecodedImages::find(*key))
             return std::unique_ptr<PdfImage>(new PdfImage(QtFuture::makeReadyFuture(*decoded), size));
     }
-    auto decoding = decoders().run([path, size, key] {
-        EmbeddedImage image = EmbeddedImage::encode(decodeForPrint(readFile(path), size));
+    auto decoding = decoders().run([path, size, key, decoder = std::move(decoder)] {
+        EmbeddedImage image = EmbeddedImage::encode(decoder(path, size));
         if (key)
             DecodedImages::insert(*key, image);
         return image;

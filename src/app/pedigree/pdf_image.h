@@ -5,8 +5,11 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QImage>
+#include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,11 +24,16 @@ namespace kinlark {
 class PdfImage : public PdfElement
 {
 public:
+    // Turns a picture file into its print image for a box (decodeForPrint's result); throws
+    // std::exception with the reason when it cannot.
+    using FileDecoder = std::function<QImage(const QString &path, QSizeF boxPoints)>;
+
     PdfImage(QByteArray bytes, QSizeF size);
     // The image of a file whose bytes are read on the decoder thread (laying it out throws
     // PdfError when the file cannot be read), so building a document never waits for the disk.
     // A file decoded for this size before and unchanged since is not decoded again (DecodedImages).
-    static std::unique_ptr<PdfImage> fromFile(const QString &path, QSizeF size);
+    // `decoder` makes the print image; by default it is decodeForPrint of the whole file.
+    static std::unique_ptr<PdfImage> fromFile(const QString &path, QSizeF size, FileDecoder decoder = {});
 
     // What the image shows, in words ("the photo of Bella"): a failure to read or decode it
     // names it, "<what> cannot be printed: <reason>".

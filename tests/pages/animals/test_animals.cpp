@@ -1,8 +1,10 @@
 #include "images/thumbnail_cache.h"
+#include "images/thumbnail_location.h"
 #include "pages/animal_form/animal_details.h"
 #include "pages/animals/animal_list_model.h"
 #include "pages/animals/animal_row_delegate.h"
 #include "pages/animals/animals.h"
+#include "support/file_events.h"
 #include "support/operation_watch.h"
 #include "support/register_fixture.h"
 #include "toolkit/navigator.h"
@@ -278,6 +280,29 @@ private slots:
             QTRY_VERIFY(!thumbnails->isMaking());
             QCOMPARE(firstThumbnailColour(), background);
         }
+    }
+
+    // Row pictures come from the photo's normal thumbnail in the desktop's cache: made when it is
+    // missing, and shown from it alone afterwards.
+    void rowPictureComesFromTheNormalThumbnail()
+    {
+        const QString path = QDir(_env->documentsPath()).filePath(QStringLiteral("photo.png"));
+        QImage red(300, 200, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(path));
+        insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"), QStringLiteral("2021-04-09T00:00:00.000"),
+                        path);
+        openScreen();
+        QTRY_COMPARE(firstThumbnailColour(), QColor(Qt::red));
+        const QString normal =
+            ThumbnailLocation(_env->thumbnailsPath()).path(ThumbnailSize::Normal, ThumbnailLocation::fileUri(path));
+        QCOMPARE(QImage(normal).size(), QSize(128, 85));
+
+        _window.reset(); // a screen opened afresh has no pictures in memory
+        FileEvents opens(path, IN_OPEN);
+        openScreen();
+        QTRY_COMPARE(firstThumbnailColour(), QColor(Qt::red));
+        QCOMPARE(opens.count(), 0);
     }
 };
 

@@ -5,6 +5,8 @@
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace kinlark {
 
 namespace {
@@ -71,25 +73,39 @@ public:
         return true;
     }
 
-    // The sex codes the program writes share one string each instead of one per animal.
+    // The sex codes the program writes share one string each instead of one per animal, and are
+    // recognised by their byte.
     bool sexCode(QString &out) const
     {
         static const QString common[] = {QStringLiteral("m"), QStringLiteral("f"), QStringLiteral("u")};
-        if (!requiredText(SexColumn, out))
-            return false;
-        for (const QString &code : common) {
-            if (out == code)
-                out = code;
+        const int index = _indexes[SexColumn];
+        if (index >= 0 && sqlite3_column_type(_statement, index) == SQLITE_TEXT
+            && sqlite3_column_bytes(_statement, index) == 1) {
+            const char code = *reinterpret_cast<const char *>(sqlite3_column_text(_statement, index));
+            for (const QString &shared : common) {
+                if (shared.front() == QLatin1Char(code)) {
+                    out = shared;
+                    return true;
+                }
+            }
         }
-        return true;
+        return requiredText(SexColumn, out);
     }
 
+    // A stored date is short ASCII text: it is read from the column's bytes without a string of
+    // its own.
     bool dateOfBirth(LocalDateTime &out) const
     {
-        QString stored;
-        if (!requiredText(BornColumn, stored))
+        const int index = _indexes[BornColumn];
+        if (index < 0 || sqlite3_column_type(_statement, index) != SQLITE_TEXT)
             return false;
-        const std::optional<LocalDateTime> parsed = LocalDateTime::parseIso(stored);
+        const auto *bytes = sqlite3_column_text(_statement, index);
+        const int length = sqlite3_column_bytes(_statement, index);
+        std::array<char16_t, 32> units;
+        if (length > int(units.size()) || std::any_of(bytes, bytes + length, [](unsigned char c) { return c >= 0x80; }))
+            return false; // no date, as fromMap will say
+        std::copy(bytes, bytes + length, units.begin());
+        const std::optional<LocalDateTime> parsed = LocalDateTime::parseIso(QStringView(units.data(), length));
         if (!parsed)
             return false;
         out = *parsed;

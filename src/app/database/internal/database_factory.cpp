@@ -98,8 +98,10 @@ std::shared_ptr<SQLite::Database> openConnection(const QString &path, const Open
         createFile(path, options);
     std::shared_ptr<SQLite::Database> connection;
     try {
-        connection =
-            std::make_shared<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Only the executor's one thread uses the connection, one job at a time, so SQLite need not
+        // lock it around every call (a large read makes millions of them).
+        connection = std::make_shared<SQLite::Database>(
+            path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
         connection->setBusyTimeout(busyTimeoutMilliseconds);
     } catch (const SQLite::Exception &error) {
         throw sql::databaseError(error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "async/taken_result.h"
 #include "database/database_helper.h"
 #include "database/internal/database.h"
 
@@ -53,12 +54,15 @@ QCoro::Task<QFuture<JobResult<Work>>> startWrite(DatabaseHelper &helper, Work wo
     co_return database->transaction(std::move(work));
 }
 
+// The result is moved out of the job's future: awaiting the future itself would copy it, which
+// for a large read (every animal of a register) costs about as much as the read.
 template <typename Work>
 QCoro::Task<JobResult<Work>> read(DatabaseHelper &helper, Work work)
 {
     auto starting = startRead(helper, std::move(work));
     QFuture<JobResult<Work>> job = co_await starting;
-    co_return co_await job;
+    auto taking = takeResult(std::move(job));
+    co_return co_await taking;
 }
 
 template <typename Work>

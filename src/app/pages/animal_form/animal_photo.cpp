@@ -1,6 +1,8 @@
 #include "pages/animal_form/animal_photo.h"
 
+#include "chart/pedigree_chart.h"
 #include "images/animal_photo_files.h"
+#include "images/photo_thumbnails.h"
 #include "images/scaled_pictures.h"
 #include "pages/animal_form/image_source_dialog.h"
 #include "pages/animal_form/photo_frame.h"
@@ -152,6 +154,9 @@ QCoro::Task<std::optional<QString>> AnimalPhoto::_saveImageToAppStorage(QString 
             co_return std::nullopt;
         auto copying = copyPhotoIntoInBackground(sourcePath, QDir(documents).filePath(photoFolderName));
         const QString copy = co_await copying;
+        // The chart and the list print and show the copy from its thumbnail: made now, in the
+        // background, the first chart need not decode the photo.
+        PhotoThumbnails().coveringInBackground(copy, pedigreePhotoPixels());
         if (!self)
             co_return std::nullopt;
         co_return copy;

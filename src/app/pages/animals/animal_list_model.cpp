@@ -17,7 +17,41 @@ std::vector<Position> ranksOf(const std::vector<Position> &order)
     return ranks;
 }
 
+// The first eight code units of a name as two numbers that compare as the units do (a shorter
+// name is padded with zeros, which sort before any unit): most comparisons of a sort then need
+// neither the names' memory nor a string comparison.
+struct NameKey
+{
+    std::uint64_t high = 0, low = 0;
+    AnimalListModel::Position position = 0;
+
+    NameKey(std::u16string_view name, AnimalListModel::Position at) : position(at)
+    {
+        for (std::size_t unit = 0; unit < 8; ++unit) {
+            const std::uint64_t value = unit < name.size() ? name[unit] : 0;
+            (unit < 4 ? high : low) |= value << (16 * (3 - unit % 4));
+        }
+    }
+};
+
 } // namespace
+
+void AnimalListModel::_sortByName(std::vector<Position> &order) const
+{
+    std::vector<NameKey> keys;
+    keys.reserve(order.size());
+    for (const Position position : order)
+        keys.emplace_back(_lowerNames.at(position), position);
+    std::sort(keys.begin(), keys.end(), [this](const NameKey &a, const NameKey &b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return _lowerNames.at(a.position) < _lowerNames.at(b.position);
+    });
+    for (std::size_t rank = 0; rank < keys.size(); ++rank)
+        order[rank] = keys[rank].position;
+}
 
 AnimalListModel::AnimalListModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -92,8 +126,7 @@ const std::vector<AnimalListModel::Position> &AnimalListModel::_order(AnimalSort
     order.resize(_animals.size());
     std::iota(order.begin(), order.end(), Position(0));
     if (byName) {
-        std::sort(order.begin(), order.end(),
-                  [this](Position a, Position b) { return _lowerNames.at(a) < _lowerNames.at(b); });
+        _sortByName(order);
     } else {
         // The points in time as plain numbers, so the sort does not reach into every record.
         std::vector<std::pair<qint64, std::int64_t>> born;

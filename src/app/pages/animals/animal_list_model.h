@@ -43,10 +43,11 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-private:
     using Position = std::uint32_t;
 
+private:
     const std::vector<Position> &_order(AnimalSortKey key);
+    void _sortByName(std::vector<Position> &order) const;
     std::vector<Position> _filtered(AnimalSortKey key, bool ascending);
     std::vector<Position> _narrowed() const;
 

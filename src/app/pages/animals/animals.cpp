@@ -13,6 +13,7 @@
 #include "toolkit/screen_operation.h"
 #include "toolkit/theme.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -136,6 +137,7 @@ QCoro::Task<> Animals::_fetchAnimals()
         // The model filters and sorts the new records as the screen shows them.
         _model->setAnimals(std::move(load.animals));
         _refreshEmptyState();
+        _askForShownPictures();
         _reportUnreadable(load);
     } catch (...) {
         // A failed query leaves the list as it was; nothing is shown.
@@ -152,6 +154,22 @@ void Animals::_reportUnreadable(const RegisterLoad &load)
         ? QStringLiteral("1 animal could not be read: ")
         : QStringLiteral("%1 animals could not be read: ").arg(load.unreadableCount);
     showBriefMessage(this, count + load.unreadableReasons.join(QStringLiteral("; ")));
+}
+
+// The pictures of the rows the list is about to show are asked for as soon as the rows are known:
+// they are then made while the rows are painted, not only once they have been.
+void Animals::_askForShownPictures()
+{
+    const int rowHeight = _list->sizeHintForRow(0);
+    if (rowHeight <= 0)
+        return;
+    auto *delegate = static_cast<AnimalRowDelegate *>(_list->itemDelegate());
+    const int rows = std::min(_model->rowCount(), _list->viewport()->height() / rowHeight + 1);
+    for (int row = 0; row < rows; ++row) {
+        const std::optional<QString> &path = _model->animalAt(row).photoPath;
+        if (path && QFileInfo(*path).isFile())
+            delegate->thumbnails()->thumbnail(*path, _list->devicePixelRatioF());
+    }
 }
 
 void Animals::_filterAnimals()

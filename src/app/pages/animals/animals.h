@@ -40,6 +40,7 @@ private:
     void _sortAnimals();
     void _chooseSort(const QString &value);
     void _refreshEmptyState();
+    void _askForShownPictures();
     QCoro::Task<> _openDetails(std::optional<Animal> animal);
     // The register as CSV (animals_csv.cpp).
     void _addCsvEntries();
