@@ -97,9 +97,15 @@ AnimalDetails::AnimalDetails(std::optional<Animal> animal, QWidget *parent) : Pa
     // that is ready at once then still finds the window for its messages.
     _loadParentNamesOperation->startSoon();
     _loadBreedsOperation->startSoon();
-    // What is doubtful about the stored parents shows from the start.
-    _checkParent(true);
-    _checkParent(false);
+    // What is doubtful about the stored parents shows from the start; checked from the event loop
+    // too, so that an answer ready at once is still heard by whoever opened the form.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _checkParent(true);
+            _checkParent(false);
+        },
+        Qt::QueuedConnection);
 }
 
 AnimalDetails::~AnimalDetails() = default;
