@@ -129,30 +129,36 @@ private slots:
         QCOMPARE(figures()->depthLabel()->text(), QStringLiteral("Rex is his own grandsire (through Max)"));
     }
 
-    // The register is read whole once (here: once for this test's database); another form reads
-    // nothing, and after a write only the animal written is read again.
+    // The register is read whole at most once for a database (it may have been read while this
+    // one was still empty, by work the test before left running; the animals added since are then
+    // read one by one); another form reads nothing, and after a write only the animal written is
+    // read again.
     void registerIsReadOnceAndKeptCurrent()
     {
-        addFullSibs();
-        _rows->add(QStringLiteral("X"), QStringLiteral("f"), 2016, QStringLiteral("C"));
         const QString columns = QStringLiteral("SELECT id, sireId, damId, sex, dateOfBirth, name FROM Animals");
         const QString wholeRead = columns + QStringLiteral(" ORDER BY id");
         const QString oneRead = columns + QStringLiteral(" WHERE id = ?");
         StatementLog log(_env->database());
+        const auto count = [&log](const QString &statement) { return log.statements().filter(statement).size(); };
+        addFullSibs();
+        _rows->add(QStringLiteral("X"), QStringLiteral("f"), 2016, QStringLiteral("C"));
         open(QStringLiteral("X"));
-        QCOMPARE(log.statements().filter(wholeRead).size(), 1);
+        const qsizetype wholeReads = count(wholeRead);
+        const qsizetype rowReads = count(oneRead);
+        QVERIFY(wholeReads <= 1);
+
         open(QStringLiteral("C"));
         QCOMPARE(figures()->valueLabel()->text(), QStringLiteral("0.00 %"));
-        QCOMPARE(log.statements().filter(wholeRead).size(), 1);
-        QVERIFY(log.statements().filter(oneRead).isEmpty());
+        QCOMPARE(count(wholeRead), wholeReads);
+        QCOMPARE(count(oneRead), rowReads);
 
         open(QStringLiteral("X"));
         Animal x = _rows->animal(QStringLiteral("X"));
         x.damId = _rows->id(QStringLiteral("D"));
         awaitTask(AnimalStore().saveAnimal(AnimalSave{x, std::nullopt}));
         QTRY_COMPARE(figures()->valueLabel()->text(), QStringLiteral("25.00 %"));
-        QCOMPARE(log.statements().filter(wholeRead).size(), 1);
-        QCOMPARE(log.statements().filter(oneRead).size(), 1);
+        QCOMPARE(count(wholeRead), wholeReads);
+        QCOMPARE(count(oneRead), rowReads + 1);
     }
 
     void newAnimalHasNoSection()
