@@ -44,7 +44,9 @@ void BackgroundChecks::showDamage(RootView *rootView, const QString &databasePat
 
 bool BackgroundChecks::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!_started && watched == _rootView && event->type() == QEvent::Paint) {
+    // The type first: while the view is being destroyed it still sends events (a child removed),
+    // and it is no RootView any more by then.
+    if (!_started && event->type() == QEvent::Paint && watched == _rootView) {
         _started = true;
         _rootView->removeEventFilter(this);
         // Queued, so the first frame is finished before anything else starts.
