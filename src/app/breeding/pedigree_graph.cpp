@@ -31,6 +31,8 @@ void sortUnique(std::vector<LineageRecord> &records)
 PedigreeGraph::PedigreeGraph(std::vector<LineageRecord> records) : _records(std::move(records))
 {
     sortUnique(_records);
+    // Kept for the whole process: a vector grown row by row holds up to twice the room it needs.
+    _records.shrink_to_fit();
     resolveParents();
 }
 
