@@ -26,6 +26,7 @@ private slots:
     void unreadableRowsAreLeftOutAndCounted_data();
     void unreadableRowsAreLeftOutAndCounted();
     void failedQueryThrows();
+    void oneAnimalById();
 
 private:
     void addAnimal(const Value &name, const Value &dateOfBirth)
@@ -81,6 +82,19 @@ void TestRegisterStore::failedQueryThrows()
 {
     _env->exec(QStringLiteral("DROP TABLE Animals"));
     QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(RegisterStore().loadAnimals()));
+}
+
+// One animal as stored now: none for an id of no row, and a row that is no animal is a DatabaseError.
+void TestRegisterStore::oneAnimalById()
+{
+    addAnimal(QStringLiteral("Bella"), QStringLiteral("2021-04-09T00:00:00.000"));
+    addAnimal(QStringLiteral("Broken"), QStringLiteral("garbage"));
+    const std::optional<Animal> bella = awaitTask(RegisterStore().animal(1));
+    QVERIFY(bella);
+    QCOMPARE(bella->name, QStringLiteral("Bella"));
+    QCOMPARE(bella->id, OptionalId(1));
+    QVERIFY(!awaitTask(RegisterStore().animal(3)));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, awaitTask(RegisterStore().animal(2)));
 }
 
 QTEST_MAIN(TestRegisterStore)

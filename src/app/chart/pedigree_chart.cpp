@@ -111,7 +111,8 @@ std::unique_ptr<PdfElement> emptyCard()
 class ChartBuilder
 {
 public:
-    explicit ChartBuilder(const PedigreeData &data) : _data(data) {}
+    ChartBuilder(const PedigreeData &data, const std::optional<ChartSubject> &subject) : _data(data), _subject(subject)
+    {}
 
     std::unique_ptr<PdfElement> chart() const
     {
@@ -122,7 +123,7 @@ public:
 
         auto chart = std::make_unique<PdfRow>();
         chart->setFillsMainAxis(true).setCrossAlignment(PdfCrossAlignment::Center);
-        chart->add(animalCard(*subject), columnFlex);
+        chart->add(_subject ? subjectCard(*_subject) : animalCard(*subject), columnFlex);
         chart->add(std::make_unique<PdfSpacer>(columnGap, 0));
         chart->add(chartColumn(parentSection(*subject, Side::Sire), parentSection(*subject, Side::Dam)), columnFlex);
         chart->add(std::make_unique<PdfSpacer>(columnGap, 0));
@@ -157,6 +158,14 @@ private:
                 lines->add(line(field.fieldName + QStringLiteral(": ") + field.value, PdfFont::Helvetica, 7));
         }
         return card(midGrey, photoSquare(animal), std::move(lines));
+    }
+
+    static std::unique_ptr<PdfElement> subjectCard(const ChartSubject &subject)
+    {
+        auto lines = std::make_unique<PdfColumn>();
+        lines->add(line(subject.heading, PdfFont::HelveticaBold, 9));
+        lines->add(line(subject.detail, PdfFont::Helvetica, 8));
+        return card(midGrey, emptyPhotoSquare(), std::move(lines));
     }
 
     std::unique_ptr<PdfElement> parentSection(const PedigreeAnimal &animal, Side side) const
@@ -197,14 +206,19 @@ private:
     }
 
     const PedigreeData &_data;
+    const std::optional<ChartSubject> &_subject;
 };
 
-std::unique_ptr<PdfElement> titleBlock(const std::optional<BreederSettings> &settings, const QString &titleName)
+std::unique_ptr<PdfElement> titleBlock(const std::optional<BreederSettings> &settings, const QString &titleName,
+                                       const QString &note)
 {
     auto title = std::make_unique<PdfColumn>();
     title->add(line(titleName, PdfFont::HelveticaBold, 14));
-    if (!settings)
+    if (!settings) {
+        if (!note.isEmpty())
+            title->add(verticalGap(4)).add(line(note, PdfFont::Helvetica, 8));
         return title;
+    }
     title->add(verticalGap(4)).add(line(settings->breederName, PdfFont::HelveticaBold, 9));
     if (settings->address && !settings->address->isEmpty())
         title->add(verticalGap(2)).add(line(*settings->address, PdfFont::Helvetica, 8));
@@ -215,6 +229,8 @@ std::unique_ptr<PdfElement> titleBlock(const std::optional<BreederSettings> &set
         if (contact)
             title->add(line(*contact, PdfFont::Helvetica, 8));
     }
+    if (!note.isEmpty())
+        title->add(verticalGap(4)).add(line(note, PdfFont::Helvetica, 8));
     return title;
 }
 
@@ -226,11 +242,11 @@ int pedigreePhotoPixels()
 }
 
 std::unique_ptr<PdfElement> buildPedigreePage(const PedigreeData &data, const std::optional<BreederSettings> &settings,
-                                              const QString &titleName)
+                                              const QString &titleName, const std::optional<ChartSubject> &subject)
 {
     auto page = std::make_unique<PdfStack>();
-    page->add(ChartBuilder(data).chart());
-    page->add(titleBlock(settings, titleName), PdfStack::Room::Unbounded);
+    page->add(ChartBuilder(data, subject).chart());
+    page->add(titleBlock(settings, titleName, subject ? subject->note : QString()), PdfStack::Room::Unbounded);
     return page;
 }
 

@@ -13,14 +13,24 @@ namespace kinlark {
 
 class PdfElement;
 
+// A chart of an animal that does not exist (a planned litter): its subject card shows `heading`
+// and `detail` instead of an animal, and the title block ends with `note`.
+struct ChartSubject
+{
+    QString heading;
+    QString detail;
+    QString note;
+};
+
 // The content of a pedigree page: four columns of cards (the animal, its parents, grandparents
 // and great-grandparents, an empty "Unknown" card where an ancestor is missing) with the title
 // block over their top-left corner: `titleName` in bold and, when there are settings, the
 // breeder's name, address and contacts. A card shows its animal's values of fields marked for the
 // pedigree. Photo files are read here; nothing else is. Throws when the data has no depth-1 animal
-// or a date of birth is no date.
+// or a date of birth is no date. With `subject`, the depth-1 entry only links the chart's parents.
 std::unique_ptr<PdfElement> buildPedigreePage(const PedigreeData &data, const std::optional<BreederSettings> &settings,
-                                              const QString &titleName);
+                                              const QString &titleName,
+                                              const std::optional<ChartSubject> &subject = std::nullopt);
 
 // The pixels a photo's picture needs on its shorter side for the chart to print the photo at the
 // print resolution: the thumbnail a photo gets once it is chosen.

@@ -61,14 +61,17 @@ QString fitFileName(const QString &name, qsizetype fixedBytes)
 
 QString pedigreeFileName(const QString &animalName, std::int64_t milliseconds)
 {
-    QString safeName = animalName;
-    for (QChar &character : safeName) {
+    return safeFileName(QStringLiteral("pedigree_"), animalName, QStringLiteral("_%1.pdf").arg(milliseconds));
+}
+
+QString safeFileName(const QString &prefix, const QString &text, const QString &suffix)
+{
+    QString safeText = text;
+    for (QChar &character : safeText) {
         if (isPathSeparator(character) || character.category() == QChar::Other_Control)
             character = QLatin1Char('_');
     }
-    const QString prefix = QStringLiteral("pedigree_");
-    const QString suffix = QStringLiteral("_%1.pdf").arg(milliseconds);
-    return prefix + fitFileName(safeName, prefix.toUtf8().size() + suffix.toUtf8().size()) + suffix;
+    return prefix + fitFileName(safeText, prefix.toUtf8().size() + suffix.toUtf8().size()) + suffix;
 }
 
 QString writePedigreeFile(const QString &folder, const QString &fileName, const QByteArray &bytes)

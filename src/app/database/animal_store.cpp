@@ -1,5 +1,6 @@
 #include "database/animal_store.h"
 
+#include "database/animal_changes.h"
 #include "database/breed_store.h"
 #include "database/database_helper.h"
 #include "database/internal/animal_store_jobs.h"
@@ -70,9 +71,12 @@ void updateAnimalRecord(SQLite::Database &connection, const Animal &record)
 
 QCoro::Task<Id> AnimalStore::saveAnimal(AnimalSave save)
 {
-    return store::write(_helper, [save = std::move(save)](SQLite::Database &connection) {
+    auto saving = store::write(_helper, [save = std::move(save)](SQLite::Database &connection) {
         return saveInTransaction(connection, save);
     });
+    const Id id = co_await saving;
+    AnimalChanges::instance().notify({id});
+    co_return id;
 }
 
 QCoro::Task<std::vector<Animal>> AnimalStore::searchParents(QString text, QString sex)

@@ -1,5 +1,6 @@
 #include "database/exchange_store.h"
 
+#include "database/animal_changes.h"
 #include "database/database_helper.h"
 #include "database/internal/animal_reader.h"
 #include "database/internal/exchange_store_jobs.h"
@@ -151,10 +152,14 @@ QCoro::Task<RegisterContents> ExchangeStore::readRegister()
 
 QCoro::Task<ImportedIds> ExchangeStore::importBatch(ImportBatch batch, Progress progress)
 {
-    return store::write(_helper,
-                        [batch = std::move(batch), progress = std::move(progress)](SQLite::Database &connection) {
-                            return writeImportBatch(connection, batch, progress);
-                        });
+    auto importing =
+        store::write(_helper, [batch = std::move(batch), progress = std::move(progress)](SQLite::Database &connection) {
+            return writeImportBatch(connection, batch, progress);
+        });
+    ImportedIds ids = co_await importing;
+    // A bulk write: whatever keeps figures of the animals reads them all again.
+    AnimalChanges::instance().notify();
+    co_return ids;
 }
 
 } // namespace kinlark

@@ -1,5 +1,6 @@
 #include "database/pedigree_store.h"
 
+#include "database/animal_changes.h"
 #include "database/database_helper.h"
 #include "database/internal/animal_store_jobs.h"
 #include "database/internal/pedigree_queries.h"
@@ -40,6 +41,16 @@ std::optional<std::int64_t> integerOf(const Value &value)
     return std::nullopt;
 }
 
+// The custom values of the animals read and the first settings row, into `reading`.
+void readValuesAndSettings(SQLite::Database &connection, const Values &ids, PedigreeReading &reading)
+{
+    for (const Row &row : pedigree::fieldRows(connection, ids))
+        reading.data.fields.push_back(pedigreeFieldValueFromRow(row));
+    const Rows settings = sql::select(connection, QStringLiteral("BreederSettings"));
+    if (!settings.empty())
+        reading.settings = BreederSettings::fromMap(settings.front());
+}
+
 PedigreeReading readAll(SQLite::Database &connection, Id animalId)
 {
     PedigreeReading reading;
@@ -49,11 +60,28 @@ PedigreeReading readAll(SQLite::Database &connection, Id animalId)
         reading.data.animals.push_back(pedigreeAnimalFromRow(row));
         ids.push_back(row.value(u"id"));
     }
-    for (const Row &row : pedigree::fieldRows(connection, ids))
-        reading.data.fields.push_back(pedigreeFieldValueFromRow(row));
-    const Rows settings = sql::select(connection, QStringLiteral("BreederSettings"));
-    if (!settings.empty())
-        reading.settings = BreederSettings::fromMap(settings.front());
+    readValuesAndSettings(connection, ids, reading);
+    return reading;
+}
+
+PedigreeReading readPlannedLitterData(SQLite::Database &connection, Id sireId, Id damId)
+{
+    PedigreeReading reading;
+    PedigreeAnimal subject;
+    subject.depth = 1;
+    subject.sireId = sireId;
+    subject.damId = damId;
+    reading.data.animals.push_back(subject);
+    Values ids;
+    for (const Id parent : {sireId, damId}) {
+        for (const Row &row : pedigree::ancestryRows(connection, parent)) {
+            PedigreeAnimal animal = pedigreeAnimalFromRow(row);
+            ++animal.depth;
+            reading.data.animals.push_back(std::move(animal));
+            ids.push_back(row.value(u"id"));
+        }
+    }
+    readValuesAndSettings(connection, ids, reading);
     return reading;
 }
 
@@ -87,6 +115,13 @@ auto recordingOf(Animal record)
         if (!holdsAlready(connection, record))
             updateAnimalRecord(connection, record);
     };
+}
+
+// The record's write, then, once it has committed, the word that the animal's row changed (every
+// column is rewritten: its parents and sex as the form holds them).
+QFuture<void> toldWhenCommitted(QFuture<void> job, Id id)
+{
+    return job.then([id] { AnimalChanges::instance().notify({id}); });
 }
 
 } // namespace
@@ -136,19 +171,33 @@ QFuture<PedigreeReading> PedigreeStore::queueRead(Database &database, Id animalI
     return database.run(readingOf(animalId));
 }
 
+QCoro::Task<PedigreeReading> PedigreeStore::readPlannedLitter(Id sireId, Id damId)
+{
+    return store::read(_helper, [sireId, damId](SQLite::Database &connection) {
+        return readPlannedLitterData(connection, sireId, damId);
+    });
+}
+
 QCoro::Task<> PedigreeStore::recordPedigreePath(Animal record)
 {
-    return store::write(_helper, recordingOf(std::move(record)));
+    const Id id = record.id.value_or(0);
+    auto writing = store::write(_helper, recordingOf(std::move(record)));
+    co_await writing;
+    AnimalChanges::instance().notify({id});
 }
 
 QCoro::Task<QFuture<void>> PedigreeStore::startRecordPedigreePath(Animal record)
 {
-    return store::startWrite(_helper, recordingOf(std::move(record)));
+    const Id id = record.id.value_or(0);
+    auto starting = store::startWrite(_helper, recordingOf(std::move(record)));
+    QFuture<void> job = co_await starting;
+    co_return toldWhenCommitted(std::move(job), id);
 }
 
 QFuture<void> PedigreeStore::queueRecordPedigreePath(Database &database, Animal record)
 {
-    return database.transaction(recordingOf(std::move(record)));
+    const Id id = record.id.value_or(0);
+    return toldWhenCommitted(database.transaction(recordingOf(std::move(record))), id);
 }
 
 } // namespace kinlark

@@ -25,6 +25,12 @@ public:
     // work chained onto it (continueInBackground) does not wait for the UI thread.
     QCoro::Task<QFuture<PedigreeReading>> startRead(Id animalId);
 
+    // The reads of a planned litter's chart as one job: the sire's and the dam's ancestry, each
+    // a generation down (the parent at depth 2), under a subject of depth 1 that exists nowhere
+    // (id 0, name none) with them as its parents; the custom values of the animals found; the
+    // first settings row.
+    QCoro::Task<PedigreeReading> readPlannedLitter(Id sireId, Id damId);
+
     // Rewrites every column of the animal's row with the new pedigreePath, as one transaction;
     // when that changes the stored breedId, the animal's custom values are deleted with it. A row
     // that already holds every value is left alone: nothing is written, so the file, its journal

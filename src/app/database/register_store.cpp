@@ -2,6 +2,7 @@
 
 #include "database/database_helper.h"
 #include "database/internal/animal_reader.h"
+#include "database/internal/sql.h"
 #include "database/internal/store_job.h"
 
 #include <QCoroFuture>
@@ -35,11 +36,25 @@ RegisterLoad readAllAnimals(SQLite::Database &connection)
     return load;
 }
 
+std::optional<Animal> readAnimal(SQLite::Database &connection, Id id)
+{
+    const Rows rows =
+        sql::select(connection, QStringLiteral("Animals"), QueryOptions{QStringLiteral("id = ?"), {id}, {}, {}});
+    if (rows.empty())
+        return std::nullopt;
+    return Animal::fromMap(rows.front());
+}
+
 } // namespace
 
 QCoro::Task<RegisterLoad> RegisterStore::loadAnimals()
 {
     return store::read(_helper, &readAllAnimals);
+}
+
+QCoro::Task<std::optional<Animal>> RegisterStore::animal(Id id)
+{
+    return store::read(_helper, [id](SQLite::Database &connection) { return readAnimal(connection, id); });
 }
 
 } // namespace kinlark

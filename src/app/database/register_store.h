@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace kinlark {
@@ -30,6 +31,9 @@ public:
     // so a large register is never held twice (as rows and as animals) and the UI thread only
     // receives the result. Throws DatabaseError when the query fails.
     QCoro::Task<RegisterLoad> loadAnimals();
+    // The animal `id` as stored now; none when no such row exists. A row that is no animal comes
+    // out as DatabaseError, as every failure does.
+    QCoro::Task<std::optional<Animal>> animal(Id id);
 
 private:
     DatabaseHelper &_helper;

@@ -84,6 +84,7 @@ QCalendarWidget QAbstractItemView { selection-background-color: @primary; select
 
 QLabel#fieldLabel { color: @onSurfaceVariant; }
 QLabel#fieldError { color: @error; }
+QLabel[messageLine="true"] { color: @error; }
 )css";
 
 QString rgba(QColor color, float alpha)

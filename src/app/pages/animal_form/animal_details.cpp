@@ -11,6 +11,7 @@
 #include "toolkit/form_widgets.h"
 #include "toolkit/icons.h"
 #include "toolkit/labeled_input.h"
+#include "toolkit/message_line.h"
 #include "toolkit/navigator.h"
 #include "toolkit/screen_operation.h"
 
@@ -96,6 +97,15 @@ AnimalDetails::AnimalDetails(std::optional<Animal> animal, QWidget *parent) : Pa
     // that is ready at once then still finds the window for its messages.
     _loadParentNamesOperation->startSoon();
     _loadBreedsOperation->startSoon();
+    // What is doubtful about the stored parents shows from the start; checked from the event loop
+    // too, so that an answer ready at once is still heard by whoever opened the form.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _checkParent(true);
+            _checkParent(false);
+        },
+        Qt::QueuedConnection);
 }
 
 AnimalDetails::~AnimalDetails() = default;
@@ -149,12 +159,24 @@ QWidget *AnimalDetails::_buildBody()
     column->addWidget(formHeading(QStringLiteral("Parents")));
     _sireLookup = new ParentLookup(QStringLiteral("Sire (Father)"), QStringLiteral("m"), body);
     _sireLookup->input()->setObjectName(QStringLiteral("sireInput"));
-    connect(_sireLookup, &ParentLookup::parentChosen, this, [this](const Animal &sire) { _sireId = sire.id; });
+    connect(_sireLookup, &ParentLookup::parentChosen, this, [this](const Animal &sire) {
+        _sireId = sire.id;
+        _checkParent(true);
+    });
     column->addWidget(_sireLookup);
+    _sireWarnings = new MessageLine(body);
+    _sireWarnings->setObjectName(QStringLiteral("sireWarnings"));
+    column->addWidget(_sireWarnings);
     _damLookup = new ParentLookup(QStringLiteral("Dam (Mother)"), QStringLiteral("f"), body);
     _damLookup->input()->setObjectName(QStringLiteral("damInput"));
-    connect(_damLookup, &ParentLookup::parentChosen, this, [this](const Animal &dam) { _damId = dam.id; });
+    connect(_damLookup, &ParentLookup::parentChosen, this, [this](const Animal &dam) {
+        _damId = dam.id;
+        _checkParent(false);
+    });
     column->addWidget(_damLookup);
+    _damWarnings = new MessageLine(body);
+    _damWarnings->setObjectName(QStringLiteral("damWarnings"));
+    column->addWidget(_damWarnings);
 
     auto *saveButton = new QPushButton(QStringLiteral("Save Animal"), body);
     saveButton->setObjectName(QStringLiteral("saveAnimalButton"));
@@ -171,6 +193,8 @@ QWidget *AnimalDetails::_buildBody()
     connect(cancelButton, &QPushButton::clicked, this, [this] { Navigator::of(this)->pop(this); });
     column->addWidget(cancelButton);
 
+    if (_animalId)
+        column->addWidget(_buildBreedingSection());
     column->addStretch();
     return body;
 }
@@ -188,8 +212,12 @@ QWidget *AnimalDetails::_buildSexGroup()
         _sexChoices->addButton(button);
         row->addWidget(button, 1);
         connect(button, &QRadioButton::toggled, this, [this, code](bool checked) {
-            if (checked)
-                _selectedSex = code;
+            if (!checked)
+                return;
+            _selectedSex = code;
+            // The warnings about the parents tell of the animal as "his" or "her".
+            _checkParent(true);
+            _checkParent(false);
         });
     }
     return group;
@@ -218,6 +246,9 @@ QCoro::Task<> AnimalDetails::_selectDate()
             co_return;
         _dateOfBirth = LocalDateTime::fromDate(*chosen);
         _dateField->setDate(*chosen);
+        // Whether a parent was born after the animal may have changed.
+        _checkParent(true);
+        _checkParent(false);
     } catch (...) {
         // The picker only fails when the form goes away while it is open.
     }

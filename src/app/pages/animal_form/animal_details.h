@@ -20,9 +20,11 @@ class QToolButton;
 namespace kinlark {
 
 class AnimalPhoto;
+class BreedingSection;
 class CustomFieldInputs;
 class DateField;
 class LabeledInput;
+class MessageLine;
 class ParentLookup;
 class ScreenOperation;
 
@@ -32,7 +34,9 @@ class ScreenOperation;
 // by piece: animal_details.cpp (core fields and saving), animal_details_breed.cpp (the breed and
 // its custom field values), animal_details_parents.cpp (the parents' names on opening) and
 // animal_details_pedigree.cpp (the pedigree options and opening; the chart is made by
-// chart/pedigree_generation). After a successful save it closes itself with the result true.
+// chart/pedigree_generation) and animal_details_breeding.cpp (the warnings beside the parent
+// lookups, the Breeding section of a saved animal and the trial mating it opens). After a
+// successful save it closes itself with the result true.
 //
 // Its operations run as ScreenOperations named after them ("loadBreeds", "loadInitialParentNames",
 // "saveAnimal", "generatePedigree", "openPedigree"): a second start while one runs is ignored, a
@@ -44,6 +48,11 @@ class AnimalDetails : public Page
 public:
     explicit AnimalDetails(std::optional<Animal> animal = std::nullopt, QWidget *parent = nullptr);
     ~AnimalDetails() override;
+
+signals:
+    // A chosen (or stored) parent's check has been answered, and its warnings shown or dropped
+    // as outdated (for tests).
+    void parentChecked();
 
 private:
     // --- core (animal_details.cpp) ---
@@ -71,6 +80,14 @@ private:
 
     // --- parents (animal_details_parents.cpp) ---
     QCoro::Task<> _loadInitialParentNames();
+
+    // --- breeding (animal_details_breeding.cpp) ---
+    // A saved animal's Breeding section, at the end of the body.
+    QWidget *_buildBreedingSection();
+    // Warns about the chosen sire (or dam): it would make the animal its own ancestor, was born
+    // after it, or is of the other sex. Advice only; a failed read shows none.
+    QCoro::Task<> _checkParent(bool sire);
+    QCoro::Task<> _openTrialMating();
 
     // --- pedigree (animal_details_pedigree.cpp) ---
     QCoro::Task<> _showPedigreeOptions();
@@ -101,6 +118,12 @@ private:
     CustomFieldInputs *_customFieldInputs = nullptr;
     ParentLookup *_sireLookup = nullptr;
     ParentLookup *_damLookup = nullptr;
+    MessageLine *_sireWarnings = nullptr;
+    MessageLine *_damWarnings = nullptr;
+    BreedingSection *_breedingSection = nullptr;
+    // Raised by every check of a parent; an answer is shown only while its number is current.
+    int _sireCheck = 0;
+    int _damCheck = 0;
 
     // Widgets of the core.
     QToolButton *_pedigreeButton = nullptr;

@@ -8,6 +8,7 @@
 #include "toolkit/scroll_into_view.h"
 #include "toolkit/theme.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,7 +108,19 @@ ParentLookup::ParentLookup(const QString &label, QString sexCode, QWidget *paren
             [this](QListWidgetItem *item) { _choose(_resultList->row(item)); });
     connect(_resultList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { _choose(_resultList->row(item)); });
+    _input->installEventFilter(this);
     _refreshTrailingIcon();
+}
+
+bool ParentLookup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _input && event->type() == QEvent::KeyPress && _resultList->isVisible()
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
+        _resultList->setFocus(Qt::TabFocusReason);
+        _resultList->setCurrentRow(0);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QCoro::Task<> ParentLookup::search(QString text)

@@ -44,6 +44,10 @@ signals:
     // Emitted when a search has been answered and its answer applied or dropped (for tests).
     void searchFinished();
 
+protected:
+    // Down in the input moves into the results, on their first row.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void _showResults(std::vector<Animal> animals);
     void _choose(int index);

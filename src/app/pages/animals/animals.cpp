@@ -58,6 +58,7 @@ Animals::Animals(QWidget *parent)
         _moreOptionsMenu->popup(moreButton->mapToGlobal(QPoint(left, moreButton->height())));
     });
     _addCsvEntries();
+    _addBreedingEntries();
 
     // Every widget is built under its final parent, in the order of the focus chain: with the
     // application's style sheet, moving a built widget restyles it and all it holds once more.

@@ -46,6 +46,10 @@ private:
     void _addCsvEntries();
     QCoro::Task<> _exportCsv();
     QCoro::Task<> _importCsv();
+    // The breeding entries of "More options" (animals_breeding.cpp): "Trial mating…" and "Check pedigrees".
+    void _addBreedingEntries();
+    // Shows a page over the list; the list is loaded again when it closes.
+    QCoro::Task<> _openRegisterPage(Page *page);
 
     RegisterStore _store;
     ScreenOperation *_fetching;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "database/models/base_model.h"
+
+#include <QCoroTask>
+#include <QString>
+
+namespace kinlark {
+
+// One planned litter's chart as asked for.
+struct PlannedLitterRequest
+{
+    Id sireId = 0;
+    QString sireName;
+    Id damId = 0;
+    QString damName;
+    // The line under the breeder's heading: the litter's inbreeding and its depth.
+    QString note;
+    // The pedigree folder.
+    QString folder;
+};
+
+// "planned-litter_<sire id>-<dam id>_<sire> x <dam>.pdf": no animal's chart starts so, and the ids
+// name the pair whatever the animals are called.
+QString plannedLitterFileName(Id sireId, const QString &sireName, Id damId, const QString &damName);
+
+// Reads the parents' ancestry, lays out the chart of their offspring (the same chart as an
+// animal's, with a "Planned litter" card as its subject) and writes it into the request's folder
+// off the UI thread, replacing the pair's earlier planned-litter file. Returns the file's path.
+// Writes nothing to the database.
+QCoro::Task<QString> printPlannedLitter(PlannedLitterRequest request);
+
+} // namespace kinlark

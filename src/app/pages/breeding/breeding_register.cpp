@@ -1,0 +1,160 @@
+#include "pages/breeding/breeding_register.h"
+
+#include "async/background.h"
+#include "database/animal_changes.h"
+#include "database/database_helper.h"
+#include "database/lineage_store.h"
+
+#include <QCoroFuture>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace kinlark {
+
+namespace {
+
+// A copy of `graph` with the rows read again: those found replace or join, the rest are gone.
+std::shared_ptr<const PedigreeGraph> withRowsRead(const PedigreeGraph &graph, const std::vector<Id> &ids,
+                                                  std::vector<LineageRecord> found)
+{
+    auto updated = std::make_shared<PedigreeGraph>(graph);
+    for (const Id id : ids) {
+        const bool stillThere =
+            std::any_of(found.begin(), found.end(), [id](const LineageRecord &record) { return record.id == id; });
+        if (!stillThere)
+            updated->remove(id);
+    }
+    updated->upsert(std::move(found));
+    return updated;
+}
+
+// The table with the rows read again: all of them, or those of `ids` on `previous`.
+QCoro::Task<std::shared_ptr<const InbreedingTable>> updatedTable(bool readAll, std::vector<Id> ids,
+                                                                 std::shared_ptr<const InbreedingTable> previous)
+{
+    std::shared_ptr<const PedigreeGraph> graph;
+    if (readAll) {
+        auto reading = LineageStore().readAll();
+        std::vector<LineageRecord> records = co_await reading;
+        auto building = runInBackground([records = std::move(records)]() mutable {
+            return std::shared_ptr<const PedigreeGraph>(std::make_shared<PedigreeGraph>(std::move(records)));
+        });
+        graph = co_await building;
+    } else {
+        auto reading = LineageStore().read(ids);
+        std::vector<LineageRecord> records = co_await reading;
+        auto building = runInBackground([old = previous->sharedGraph(), ids, records = std::move(records)] {
+            return withRowsRead(*old, ids, records);
+        });
+        graph = co_await building;
+    }
+    auto computing = runInBackground(
+        [graph] { return std::shared_ptr<const InbreedingTable>(std::make_shared<InbreedingTable>(graph)); });
+    co_return co_await computing;
+}
+
+} // namespace
+
+BreedingRegister::BreedingRegister()
+{
+    connect(&AnimalChanges::instance(), &AnimalChanges::changed, this, &BreedingRegister::_noteChanges);
+}
+
+BreedingRegister &BreedingRegister::instance()
+{
+    static BreedingRegister breedingRegister;
+    return breedingRegister;
+}
+
+void BreedingRegister::_noteChanges(const QList<Id> &ids)
+{
+    if (ids.isEmpty())
+        _readAll = true;
+    _changed.insert(_changed.end(), ids.begin(), ids.end());
+    emit changed();
+}
+
+QCoro::Task<std::shared_ptr<const InbreedingTable>> BreedingRegister::table()
+{
+    for (;;) {
+        auto connecting = DatabaseHelper::instance().db();
+        const std::shared_ptr<Database> database = co_await connecting;
+        if (_readFrom.lock() != database)
+            _readAll = true;
+        // One update at a time: a caller arriving meanwhile waits for its end, then looks again.
+        if (_updating) {
+            const FinishOnce<void> turn;
+            _waiting.push_back(turn);
+            auto waiting = turn.future();
+            co_await waiting;
+            continue;
+        }
+        if (_table && !_readAll && _changed.empty()) {
+            // A copy: QCoro's co_return moves from what it is given.
+            std::shared_ptr<const InbreedingTable> current = _table;
+            co_return current;
+        }
+
+        _updating = true;
+        const bool readAll = _readAll || !_table;
+        std::vector<Id> ids;
+        ids.swap(_changed);
+        _readAll = false;
+        _readFrom = database;
+        std::exception_ptr failure;
+        try {
+            auto updating = updatedTable(readAll, ids, _table);
+            _table = co_await updating;
+        } catch (...) {
+            failure = std::current_exception();
+            // What was to be read is read again by the next caller.
+            _readAll = _readAll || readAll;
+            _changed.insert(_changed.end(), ids.begin(), ids.end());
+        }
+        _updating = false;
+        std::vector<FinishOnce<void>> waiting;
+        waiting.swap(_waiting);
+        for (const FinishOnce<void> &turn : waiting)
+            turn.finish();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<InbreedingFigures> BreedingRegister::animalFigures(Id animal)
+{
+    auto getting = table();
+    const std::shared_ptr<const InbreedingTable> current = co_await getting;
+    auto computing = runInBackground([current, animal] { return animalInbreeding(*current, animal, listedAncestors); });
+    co_return co_await computing;
+}
+
+QCoro::Task<TrialMatingFigures> BreedingRegister::trialMatingFigures(Id sire, Id dam)
+{
+    auto getting = table();
+    const std::shared_ptr<const InbreedingTable> current = co_await getting;
+    auto computing =
+        runInBackground([current, sire, dam] { return trialMating(*current, sire, dam, listedAncestors); });
+    co_return co_await computing;
+}
+
+QCoro::Task<QStringList> BreedingRegister::parentWarnings(OffspringInForm offspring, Id parent, ParentPlace role)
+{
+    auto getting = table();
+    const std::shared_ptr<const InbreedingTable> current = co_await getting;
+    auto computing = runInBackground([current, offspring, parent, role] {
+        return kinlark::parentWarnings(current->graph(), offspring, parent, role);
+    });
+    co_return co_await computing;
+}
+
+QCoro::Task<std::vector<PedigreeProblem>> BreedingRegister::pedigreeProblems()
+{
+    auto getting = table();
+    const std::shared_ptr<const InbreedingTable> current = co_await getting;
+    auto computing = runInBackground([current] { return checkPedigrees(current->graph(), current->order()); });
+    co_return co_await computing;
+}
+
+} // namespace kinlark

@@ -1,0 +1,64 @@
+// The trial mating screen: the planned litter's chart.
+#include "pages/trial_mating/trial_mating.h"
+
+#include "chart/planned_litter.h"
+#include "pages/breeding/breeding_register.h"
+#include "pages/breeding/breeding_texts.h"
+#include "platform/platform_services.h"
+#include "toolkit/brief_message.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+
+namespace kinlark {
+
+namespace {
+
+constexpr int savedMessageMs = 5000;
+
+// The line under the chart's heading. Short enough to stay clear of the grandparents' column: the
+// title block lies over the chart.
+QString inbreedingNote(const InbreedingFigures &offspring)
+{
+    const QString caption = QStringLiteral("Inbreeding (COI): ");
+    if (!offspring.inbreeding)
+        return caption + QStringLiteral("not computable (") + offspring.notComputable + QLatin1Char(')');
+    const QString depth = depthText(offspring.depth);
+    return caption + percentText(*offspring.inbreeding) + (depth.isEmpty() ? QString() : QStringLiteral(" ") + depth);
+}
+
+} // namespace
+
+// Writes the chart of the chosen pair's offspring into the pedigree folder and opens it. A failure
+// shows "Error printing planned litter: " with the reason (the operation's prefix).
+QCoro::Task<> TrialMating::_printPlannedLitter()
+{
+    if (!_sire || !_dam) {
+        showBriefMessage(this, QStringLiteral("Choose a sire and a dam first"));
+        co_return;
+    }
+    if (_sire->id == _dam->id) {
+        showBriefMessage(this, QStringLiteral("Choose two different animals"));
+        co_return;
+    }
+    QPointer self(this);
+    PlannedLitterRequest request{_sire->id, _sire->name, _dam->id, _dam->name, QString(), QString()};
+    auto computing = BreedingRegister::instance().trialMatingFigures(request.sireId, request.damId);
+    const TrialMatingFigures figures = co_await computing;
+    if (!self)
+        co_return;
+    request.note = inbreedingNote(figures.offspring);
+    auto locating = PlatformServices::instance().documentsFolder().path();
+    request.folder = co_await locating + QStringLiteral("/pedigrees");
+    if (!self)
+        co_return;
+    auto printing = printPlannedLitter(std::move(request));
+    const QString path = co_await printing;
+    if (!self)
+        co_return;
+    showBriefMessage(this, QStringLiteral("Planned litter saved to: ") + path, savedMessageMs);
+    auto opening = PlatformServices::instance().fileOpener().openWithDefaultApplication(path);
+    co_await opening;
+}
+
+} // namespace kinlark
