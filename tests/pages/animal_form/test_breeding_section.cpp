@@ -26,10 +26,16 @@ private:
     {
         _opened = std::make_unique<OpenedForm>(_rows->animal(name));
         QVERIFY(_opened->loaded());
-        QTRY_VERIFY(section() && !figures()->valueLabel()->text().startsWith(QStringLiteral("Computing")));
+        QTRY_VERIFY(figures() && !shownValue().startsWith(QStringLiteral("Computing")));
     }
     BreedingSection *section() const { return _opened->form->findChild<BreedingSection *>(); }
-    InbreedingView *figures() const { return section()->figures(); }
+    InbreedingView *figures() const
+    {
+        BreedingSection *shown = section();
+        return shown ? shown->figures() : nullptr;
+    }
+    // The figure shown, or nothing while the section is not there; safe to wait on.
+    QString shownValue() const { return figures() ? figures()->valueLabel()->text() : QString(); }
 
     // Full sibs C and D out of A and B, a generation apart each.
     void addFullSibs()
@@ -156,7 +162,7 @@ private slots:
         Animal x = _rows->animal(QStringLiteral("X"));
         x.damId = _rows->id(QStringLiteral("D"));
         awaitTask(AnimalStore().saveAnimal(AnimalSave{x, std::nullopt}));
-        QTRY_COMPARE(figures()->valueLabel()->text(), QStringLiteral("25.00 %"));
+        QTRY_COMPARE(shownValue(), QStringLiteral("25.00 %"));
         QCOMPARE(count(wholeRead), wholeReads);
         QCOMPARE(count(oneRead), rowReads + 1);
     }
@@ -179,7 +185,7 @@ private slots:
         Animal x = _rows->animal(QStringLiteral("X"));
         x.damId = _rows->id(QStringLiteral("D"));
         awaitTask(AnimalStore().saveAnimal(AnimalSave{x, std::nullopt}));
-        QTRY_COMPARE(figures()->valueLabel()->text(), QStringLiteral("25.00 %"));
+        QTRY_COMPARE(shownValue(), QStringLiteral("25.00 %"));
     }
 };
 

@@ -50,6 +50,12 @@ private:
         return label ? label->text() : QString();
     }
     static InbreedingView *offspring(TrialMating *page) { return page->findChild<InbreedingView *>(); }
+    // The offspring's figure, or nothing while it is not shown; safe to wait on.
+    static QString offspringValue(TrialMating *page)
+    {
+        InbreedingView *view = offspring(page);
+        return view ? view->valueLabel()->text() : QString();
+    }
     // Presses Tab until `target` has the focus; false after a whole round without it.
     static bool tabTo(QWidget *target)
     {
@@ -110,7 +116,7 @@ private slots:
         QVERIFY(tabTo(page->damLookup()->input()));
         chooseByKeyboard(page->damLookup(), QStringLiteral("Dor"));
 
-        QTRY_COMPARE(offspring(page)->valueLabel()->text(), QStringLiteral("25.00 %"));
+        QTRY_COMPARE(offspringValue(page), QStringLiteral("25.00 %"));
         QCOMPARE(offspring(page)->depthLabel()->text(),
                  QStringLiteral("over 2 generations; 5-generation pedigree 40 % complete"));
         QCOMPARE(offspring(page)->ancestorLines(),
@@ -183,7 +189,7 @@ private slots:
         _window = std::make_unique<ShownRoot>(new Page);
         TrialMating *page =
             push(new TrialMating(TrialParent{cato, QStringLiteral("Cato")}, TrialParent{dora, QStringLiteral("Dora")}));
-        QTRY_COMPARE(offspring(page)->valueLabel()->text(), QStringLiteral("25.00 %"));
+        QTRY_COMPARE(offspringValue(page), QStringLiteral("25.00 %"));
         OperationWatch printing(page, QStringLiteral("printPlannedLitter"));
         page->findChild<QPushButton *>(QStringLiteral("printPlannedLitterButton"))->click();
         QVERIFY(printing.waitFor(1));
@@ -219,7 +225,7 @@ private slots:
                      QStringList{QStringLiteral("Dora is recorded as female but is chosen as sire")});
         QCOMPARE(page->findChild<MessageLine *>(QStringLiteral("damWarnings"))->messages(),
                  QStringList{QStringLiteral("Cato is recorded as male but is chosen as dam")});
-        QTRY_COMPARE(offspring(page)->valueLabel()->text(), QStringLiteral("25.00 %"));
+        QTRY_COMPARE(offspringValue(page), QStringLiteral("25.00 %"));
     }
 
     // A parent whose ancestry loops is named beside its lookup, and the litter's figure says why
