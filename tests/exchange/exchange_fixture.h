@@ -26,12 +26,12 @@ inline Id addBreed(TestEnvironment &env, const QString &name)
 }
 
 inline Id addField(TestEnvironment &env, Id breed, const QString &name, const QString &type, std::int64_t order,
-                   const Value &options = {})
+                   const Value &options = {}, bool includeInPedigree = false)
 {
     return insertRow(env,
                      QStringLiteral("INSERT INTO CustomFields (breedId, fieldName, fieldType, dropdownOptions, "
-                                    "includeInPedigree, displayOrder) VALUES (?, ?, ?, ?, 0, ?)"),
-                     {breed, name, type, options, order});
+                                    "includeInPedigree, displayOrder) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {breed, name, type, options, std::int64_t(includeInPedigree), order});
 }
 
 inline Id addAnimal(TestEnvironment &env, const QString &name, const QString &sex, const QString &born, Id sire = 0,
@@ -118,9 +118,12 @@ inline std::map<QString, QString> describe(const RegisterContents &contents)
         QStringList fieldTexts;
         for (const CustomField &field : contents.fields) {
             if (field.breedId == *breed.id)
-                fieldTexts.append(QStringLiteral("%1 %2:%3")
-                                      .arg(field.displayOrder)
-                                      .arg(field.fieldName, storedName(field.fieldType)));
+                fieldTexts.append(
+                    QStringLiteral("%1 %2:%3 options:%4 pedigree:%5")
+                        .arg(field.displayOrder)
+                        .arg(field.fieldName, storedName(field.fieldType),
+                             field.dropdownOptions ? field.dropdownOptions->join(u'|') : QStringLiteral("none"))
+                        .arg(field.includeInPedigree));
         }
         fieldTexts.sort();
         description[QStringLiteral("breed ") + breed.name] = fieldTexts.join(u'|');

@@ -7,6 +7,7 @@ using namespace kinlark;
 
 Q_DECLARE_METATYPE(kinlark::DateShape)
 Q_DECLARE_METATYPE(kinlark::ColumnRole)
+Q_DECLARE_METATYPE(std::optional<kinlark::FieldDefinition>)
 
 class TestCellValues : public QObject
 {
@@ -22,6 +23,8 @@ private slots:
     void guessesColumns_data();
     void guessesColumns();
     void splitsFieldHeadersAfterKnownBreeds();
+    void readsFieldDefinitionsFromHeaders_data();
+    void readsFieldDefinitionsFromHeaders();
 };
 
 void TestCellValues::readsSexWords_data()
@@ -154,6 +157,49 @@ void TestCellValues::splitsFieldHeadersAfterKnownBreeds()
     // A second column of a role is left for the user to map.
     QCOMPARE(mapping[3].role, ColumnRole::unmapped);
     QCOMPARE(mapping[4], ColumnTarget::field(QStringLiteral("=Odd"), QStringLiteral("F")));
+}
+
+void TestCellValues::readsFieldDefinitionsFromHeaders_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<std::optional<FieldDefinition>>("definition");
+    const auto dropdown = [](std::optional<QStringList> options, bool inPedigree) {
+        return std::optional(FieldDefinition{CustomFieldType::dropdown, std::move(options), inPedigree});
+    };
+    QTest::newRow("none") << "Collie: Coat"
+                          << "Coat" << std::optional<FieldDefinition>();
+    QTest::newRow("number") << "Collie: Weight [number]"
+                            << "Weight" << std::optional(FieldDefinition{CustomFieldType::number, {}, false});
+    QTest::newRow("date in pedigree") << "Collie: Shown [Date, In Pedigree]"
+                                      << "Shown" << std::optional(FieldDefinition{CustomFieldType::date, {}, true});
+    QTest::newRow("dropdown") << "Collie: Coat [dropdown, in pedigree: Rough|Smooth]"
+                              << "Coat" << dropdown(QStringList{"Rough", "Smooth"}, true);
+    QTest::newRow("dropdown without options") << "Collie: Coat [dropdown]"
+                                              << "Coat" << dropdown({}, false);
+    QTest::newRow("dropdown with one empty option") << "Collie: Coat [dropdown: ]"
+                                                    << "Coat" << dropdown(QStringList{QString()}, false);
+    QTest::newRow("options with brackets") << "Collie: Coat [dropdown: a [b]|c]"
+                                           << "Coat" << dropdown(QStringList{"a [b]", "c"}, false);
+    QTest::newRow("brackets in the name")
+        << "Collie: Size [cm] [number]"
+        << "Size [cm]" << std::optional(FieldDefinition{CustomFieldType::number, {}, false});
+    QTest::newRow("options of a text") << "Collie: Notes [text: a]"
+                                       << "Notes [text: a]" << std::optional<FieldDefinition>();
+    QTest::newRow("unknown kind") << "Collie: Coat [colour]"
+                                  << "Coat [colour]" << std::optional<FieldDefinition>();
+}
+
+void TestCellValues::readsFieldDefinitionsFromHeaders()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, fieldName);
+    QFETCH(std::optional<FieldDefinition>, definition);
+    const ColumnTarget target = guessMapping({header}, {}).at(0);
+    QCOMPARE(target, ColumnTarget::field(QStringLiteral("Collie"), fieldName, definition));
+    // The export writes the header it reads.
+    if (definition && header.toLower() == header)
+        QCOMPARE(customFieldHeader(QStringLiteral("Collie"), fieldName, *definition), header);
 }
 
 QTEST_GUILESS_MAIN(TestCellValues)

@@ -82,7 +82,8 @@ void TestCsvExport::writesTheRegister()
     buffer.open(QIODevice::WriteOnly);
     CsvExport::write(smallRegister(), buffer);
     const QByteArray expected =
-        "id,name,sex,date of birth,sire id,sire,dam id,dam,breed,Angus: Horns,Angus: Colour,Zebu: Hump,photo\r\n"
+        "id,name,sex,date of birth,sire id,sire,dam id,dam,breed,Angus: Horns [text],Angus: Colour [text],"
+        "Zebu: Hump [number],photo\r\n"
         "9,'=1+1,unknown,2018-05-06,,,,,,,,,\r\n"
         "3,\"Anna\nB\",unknown,2017-07-08,,,5,bella,,,,,\r\n"
         "5,bella,female,2020-01-02,7,\"Zorro, \"\"Z\"\"\",,,Angus,\"none; really\",'-black,,/photos/bella 1.jpg\r\n"

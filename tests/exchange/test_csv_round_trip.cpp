@@ -11,16 +11,20 @@ using namespace kinlark::testing;
 
 namespace {
 
-// A register with every kind of field, names a CSV file and a spreadsheet find hard, a loop,
-// a parent that is not in the register, a photo, and a breed whose only animals are elsewhere.
+// A register with every kind of field (options no animal has, fields printed on pedigrees), names a CSV file and a
+// spreadsheet find hard, a loop, a parent that is not in the register, a photo, and a breed whose only animals are
+// elsewhere.
 void fillRegister(TestEnvironment &env, const QString &photo)
 {
     const Id collie = addBreed(env, QStringLiteral("Collie"));
     const Id notes = addField(env, collie, QStringLiteral("Notes"), QStringLiteral("text"), 0);
-    const Id weight = addField(env, collie, QStringLiteral("Weight"), QStringLiteral("number"), 1);
+    const Id weight = addField(env, collie, QStringLiteral("Weight"), QStringLiteral("number"), 1, {}, true);
     const Id shown = addField(env, collie, QStringLiteral("Shown"), QStringLiteral("date"), 2);
-    const Id coat =
-        addField(env, collie, QStringLiteral("Coat"), QStringLiteral("dropdown"), 3, QStringLiteral("Rough|Smooth"));
+    // An option no animal has, and a field whose values all read as numbers but which is text.
+    const Id coat = addField(env, collie, QStringLiteral("Coat"), QStringLiteral("dropdown"), 3,
+                             QStringLiteral("Rough|Smooth|Wire [rare]"), true);
+    const Id registration = addField(env, collie, QStringLiteral("Registration [KC]"), QStringLiteral("text"), 4);
+    addField(env, collie, QStringLiteral("Grade"), QStringLiteral("dropdown"), 5);
     const Id odd = addBreed(env, QStringLiteral("Ünïcode; \"breed\", 2"));
     const Id colour = addField(env, odd, QStringLiteral("Farbe, \"Ton\"\nzwei"), QStringLiteral("text"), 0);
     const Id lonely = addBreed(env, QStringLiteral("Lonely"));
@@ -37,6 +41,7 @@ void fillRegister(TestEnvironment &env, const QString &photo)
     addValue(env, sire, weight, QStringLiteral("-3"));
     addValue(env, sire, shown, QStringLiteral("2019-06-01"));
     addValue(env, sire, coat, QStringLiteral("Rough"));
+    addValue(env, sire, registration, QStringLiteral("0042"));
     addValue(env, dam, notes, QStringLiteral("plain, with \"quotes\""));
     addValue(env, dam, weight, QStringLiteral("12.5"));
     addValue(env, dam, coat, QStringLiteral("Smooth"));
@@ -52,14 +57,6 @@ void fillRegister(TestEnvironment &env, const QString &photo)
     addAnimal(env, QStringLiteral("-minus"), QStringLiteral("m"), QStringLiteral("2017-01-01T00:00:00.000"), 0, 0);
     addAnimal(env, QStringLiteral("@home"), QStringLiteral("f"), QStringLiteral("2017-01-02T00:00:00.000"), 0, 0);
     addAnimal(env, QStringLiteral("'apostrophe"), QStringLiteral("f"), QStringLiteral("2017-01-03T00:00:00.000"), 0, 0);
-}
-
-// The file carries no option lists: a dropdown field comes back as a text field with its values.
-std::map<QString, QString> withDropdownsAsText(std::map<QString, QString> description)
-{
-    for (auto &[key, text] : description)
-        text.replace(QStringLiteral(":dropdown"), QStringLiteral(":text"));
-    return description;
 }
 
 } // namespace
@@ -103,7 +100,7 @@ void TestCsvRoundTrip::exportThenImportGivesTheSameRegister()
     QCOMPARE(outcome.animals, std::size_t(8));
 
     const RegisterContents after = readRegister();
-    QCOMPARE(describe(after), withDropdownsAsText(before));
+    QCOMPARE(describe(after), before);
     // The photo is a copy of its own in the new register's photo folder.
     for (const Animal &animal : after.animals) {
         if (animal.photoPath)

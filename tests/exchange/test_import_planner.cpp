@@ -124,6 +124,7 @@ private slots:
     void asksForParentsAndTakesPicks();
     void includesDuplicatesWhenAsked();
     void plansFieldsAndOptions();
+    void createsFieldsAsTheirHeadersDefineThem();
     void checksPhotos();
     void findsLoops_data();
     void findsLoops();
@@ -316,6 +317,33 @@ void TestImportPlanner::plansFieldsAndOptions()
     QCOMPARE(plan.batch.optionChanges.size(), std::size_t(1));
     QCOMPARE(plan.batch.optionChanges[0].fieldId, 100);
     QCOMPARE(plan.batch.optionChanges[0].options, (QStringList{"Rough", "Smooth", "Merle"}));
+}
+
+void TestImportPlanner::createsFieldsAsTheirHeadersDefineThem()
+{
+    const ImportPlan plan = planFor(QByteArray("name,dob,breed,\"Poodle: Colour [dropdown, in pedigree: Black|White]\","
+                                               "Poodle: Chip [text],Poodle: Shown [date],Poodle: Grade [dropdown]\n"
+                                               "A,2020-01-01,Poodle,Apricot,123,03/02/2021,\n"
+                                               "B,2020-01-01,Poodle,Black,0042,never,\n"));
+    QCOMPARE(animalsOf(plan),
+             (QStringList{"A u 2020-01-01 sire:- dam:- breed:new:Poodle new:Colour=Apricot new:Chip=123 "
+                          "new:Shown=2021-02-03",
+                          "B u 2020-01-01 sire:- dam:- breed:new:Poodle new:Colour=Black new:Chip=0042"}));
+    QCOMPARE(problemsOf(plan),
+             (QStringList{"2 warning: \"Apricot\" is added to the options of Colour",
+                          "3 warning: \"never\" is not a date, so it is left out of Shown"}));
+    QCOMPARE(plan.newFieldLabels, (QStringList{"Poodle: Colour", "Poodle: Chip", "Poodle: Shown", "Poodle: Grade"}));
+    const std::vector<NewCustomField> &fields = plan.batch.newFields;
+    QCOMPARE(fields[0].fieldType, CustomFieldType::dropdown);
+    QCOMPARE(fields[0].dropdownOptions, std::optional(QStringList{"Black", "White", "Apricot"}));
+    QVERIFY(fields[0].includeInPedigree);
+    // Numbers in a field the header calls text stay text.
+    QCOMPARE(fields[1].fieldType, CustomFieldType::text);
+    QVERIFY(!fields[1].includeInPedigree);
+    QCOMPARE(fields[2].fieldType, CustomFieldType::date);
+    QCOMPARE(fields[3].fieldType, CustomFieldType::dropdown);
+    QCOMPARE(fields[3].dropdownOptions, std::optional<QStringList>());
+    QVERIFY(plan.batch.optionChanges.empty());
 }
 
 void TestImportPlanner::checksPhotos()

@@ -53,6 +53,8 @@ struct NewCustomField
     QString fieldName;
     CustomFieldType fieldType = CustomFieldType::text;
     std::int64_t displayOrder = 0;
+    std::optional<QStringList> dropdownOptions;
+    bool includeInPedigree = false;
 };
 
 // The whole option list a stored dropdown field gets (its old options with the new ones after).

@@ -133,6 +133,8 @@ ImportedIds writeImportBatch(SQLite::Database &connection, const ImportBatch &ba
         field.breedId = std::get<std::int64_t>(idOf(added.breed, ids.breeds));
         field.fieldName = added.fieldName;
         field.fieldType = added.fieldType;
+        field.dropdownOptions = added.dropdownOptions;
+        field.includeInPedigree = added.includeInPedigree;
         field.displayOrder = added.displayOrder;
         ids.fields.push_back(sql::insert(connection, field.tableName(), field.toMap()));
     }

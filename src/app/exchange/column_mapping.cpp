@@ -3,6 +3,7 @@
 #include "exchange/cell_values.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace kinlark {
 
@@ -46,16 +47,39 @@ const QHash<QString, ColumnRole> &knownHeaders()
 
 const QString fieldSeparator = QStringLiteral(": ");
 
+const QString inPedigree = QStringLiteral(", in pedigree");
+
+// A field's name and the definition its header gives after it, if any. The name is the shortest
+// that leaves a definition, so a field whose own name ends in brackets keeps them.
+ColumnTarget fieldWithDefinition(const QString &breedName, const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(.+?) \\[(text|number|date|dropdown)(, in pedigree)?(?:(: )(.*))?\\]$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return ColumnTarget::field(breedName, text);
+    FieldDefinition definition;
+    definition.fieldType = customFieldTypeFromStored(match.captured(2).toLower());
+    definition.includeInPedigree = match.hasCaptured(3);
+    if (match.hasCaptured(4)) {
+        if (definition.fieldType != CustomFieldType::dropdown)
+            return ColumnTarget::field(breedName, text);
+        definition.dropdownOptions = match.captured(5).split(QLatin1Char('|'));
+    }
+    return ColumnTarget::field(breedName, match.captured(1), std::move(definition));
+}
+
 ColumnTarget customFieldTarget(const QString &header, const QStringList &knownBreeds)
 {
     for (qsizetype at = header.indexOf(fieldSeparator); at > 0; at = header.indexOf(fieldSeparator, at + 1)) {
         if (knownBreeds.contains(header.left(at)))
-            return ColumnTarget::field(header.left(at), header.mid(at + fieldSeparator.size()));
+            return fieldWithDefinition(header.left(at), header.mid(at + fieldSeparator.size()));
     }
     const qsizetype first = header.indexOf(fieldSeparator);
     if (first <= 0 || first + fieldSeparator.size() >= header.size())
         return {};
-    return ColumnTarget::field(header.left(first), header.mid(first + fieldSeparator.size()));
+    return fieldWithDefinition(header.left(first), header.mid(first + fieldSeparator.size()));
 }
 
 } // namespace
@@ -93,6 +117,16 @@ QString exportHeader(ColumnRole role)
 QString customFieldHeader(const QString &breedName, const QString &fieldName)
 {
     return breedName + fieldSeparator + fieldName;
+}
+
+QString customFieldHeader(const QString &breedName, const QString &fieldName, const FieldDefinition &definition)
+{
+    QString header = customFieldHeader(breedName, fieldName) + QStringLiteral(" [") + storedName(definition.fieldType);
+    if (definition.includeInPedigree)
+        header += inPedigree;
+    if (definition.fieldType == CustomFieldType::dropdown && definition.dropdownOptions)
+        header += fieldSeparator + definition.dropdownOptions->join(QLatin1Char('|'));
+    return header + QLatin1Char(']');
 }
 
 QString targetLabel(const ColumnTarget &target)

@@ -110,7 +110,8 @@ private:
               ColumnRole::sire, ColumnRole::damId, ColumnRole::dam, ColumnRole::breed})
             cell(exportHeader(role));
         for (const FieldColumn &column : _fields)
-            cell(withFormulaGuard(customFieldHeader(column.breedName, column.field->fieldName)));
+            cell(withFormulaGuard(
+                customFieldHeader(column.breedName, column.field->fieldName, FieldDefinition::of(*column.field))));
         cell(exportHeader(ColumnRole::photo));
         endRecord();
     }

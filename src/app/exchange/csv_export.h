@@ -17,7 +17,8 @@ public:
 };
 
 // The register as CSV: a header ("id", "name", "sex", "date of birth", "sire id", "sire", "dam id",
-// "dam", "breed", one "<breed>: <field>" per custom field by breed name and display order, "photo")
+// "dam", "breed", one "<breed>: <field> [<definition>]" per custom field by breed name and display
+// order, "photo")
 // and one record per animal in the animals list's name order. UTF-8 without a byte-order mark,
 // commas, cells quoted as RFC 4180 has it where they need it, "\r\n" after every record. Texts
 // a spreadsheet would run as formulas get a leading "'".

@@ -62,11 +62,13 @@ private:
     // Breeds, fields and values (import_planner_fields.cpp).
     void indexBreeds();
     RecordRef breedRef(const QString &name);
-    RecordRef fieldRef(const RecordRef &breed, const QString &breedName, const QString &fieldName);
+    RecordRef fieldRef(const RecordRef &breed, const QString &breedName, const ColumnTarget &target);
     void createMappedFields();
     void addValues(std::size_t record, NewAnimal &animal);
     std::optional<QString> storedValue(std::size_t record, const RecordRef &field, const QString &label,
                                        const QString &text);
+    std::optional<QString> guessedKindValue(std::size_t addedField, const QString &text);
+    QString dropdownValue(std::size_t record, const RecordRef &field, const QString &label, const QString &text);
     void settleNewFieldTypes();
 
     // Photos.
@@ -100,7 +102,9 @@ private:
     std::map<BreedKey, std::vector<std::size_t>> _addedFields;
     std::map<BreedKey, std::int64_t> _nextDisplayOrder;
     std::map<Id, const CustomField *> _storedFieldsById;
-    // Whether every value given for an added field so far is a date, or a number.
+    // For an added field whose header gives no definition: whether every value given for it so
+    // far is a date, or a number.
+    std::vector<char> _addedDeclared;
     std::vector<char> _addedAllDates;
     std::vector<char> _addedAllNumbers;
     std::vector<char> _addedAnyValue;

@@ -58,9 +58,10 @@ RecordRef ImportPlanner::breedRef(const QString &name)
     return added;
 }
 
-RecordRef ImportPlanner::fieldRef(const RecordRef &breed, const QString &breedName, const QString &fieldName)
+RecordRef ImportPlanner::fieldRef(const RecordRef &breed, const QString &breedName, const ColumnTarget &target)
 {
     const BreedKey key = keyOf(breed);
+    const QString &fieldName = target.fieldName;
     const QString folded = fieldName.toCaseFolded();
     for (const bool exact : {true, false}) {
         for (const std::size_t index : _storedFields[key]) {
@@ -75,9 +76,16 @@ RecordRef ImportPlanner::fieldRef(const RecordRef &breed, const QString &breedNa
         }
     }
     const std::size_t index = _plan.batch.newFields.size();
-    _plan.batch.newFields.push_back({breed, fieldName, CustomFieldType::text, _nextDisplayOrder[key]++});
+    NewCustomField added{breed, fieldName, CustomFieldType::text, _nextDisplayOrder[key]++, std::nullopt, false};
+    if (target.definition) {
+        added.fieldType = target.definition->fieldType;
+        added.dropdownOptions = target.definition->dropdownOptions;
+        added.includeInPedigree = target.definition->includeInPedigree;
+    }
+    _plan.batch.newFields.push_back(std::move(added));
     _plan.newFieldLabels.append(customFieldHeader(breedName, fieldName));
     _addedFields[key].push_back(index);
+    _addedDeclared.push_back(target.definition.has_value());
     _addedAllDates.push_back(true);
     _addedAllNumbers.push_back(true);
     _addedAnyValue.push_back(false);
@@ -91,7 +99,7 @@ void ImportPlanner::createMappedFields()
     for (const std::size_t column : _fieldColumns) {
         const ColumnTarget &target = _choices.mapping[column];
         if (!target.breedName.isEmpty() && !target.fieldName.trimmed().isEmpty())
-            fieldRef(breedRef(target.breedName), target.breedName, target.fieldName);
+            fieldRef(breedRef(target.breedName), target.breedName, target);
     }
 }
 
@@ -115,7 +123,7 @@ void ImportPlanner::addValues(std::size_t record, NewAnimal &animal)
                      .arg(header, target.breedName, breed));
             continue;
         }
-        const RecordRef field = fieldRef(animal.breed, breed, target.fieldName);
+        const RecordRef field = fieldRef(animal.breed, breed, target);
         if (const std::optional<QString> value = storedValue(record, field, target.fieldName, text))
             animal.values.push_back({field, *value});
     }
@@ -126,19 +134,16 @@ std::optional<QString> ImportPlanner::storedValue(std::size_t record, const Reco
                                                   const QString &text)
 {
     const QString trimmed = text.trimmed();
+    CustomFieldType kind = CustomFieldType::text;
     if (field.kind == RecordRef::Kind::added) {
         const auto index = std::size_t(field.value);
-        const QString value = withoutFormulaGuard(trimmed);
-        _addedAnyValue[index] = true;
-        _addedAllDates[index] = _addedAllDates[index] && isStoredDate(value);
-        _addedAllNumbers[index] = _addedAllNumbers[index] && isNumber(value);
-        return value;
+        if (!_addedDeclared[index])
+            return guessedKindValue(index, trimmed);
+        kind = _plan.batch.newFields[index].fieldType;
+    } else if (const auto found = _storedFieldsById.find(field.value); found != _storedFieldsById.end()) {
+        kind = found->second->fieldType;
     }
-    const auto found = _storedFieldsById.find(field.value);
-    if (found == _storedFieldsById.end())
-        return withoutFormulaGuard(trimmed);
-    const CustomField &definition = *found->second;
-    switch (definition.fieldType) {
+    switch (kind) {
     case CustomFieldType::text:
         return withoutFormulaGuard(trimmed);
     case CustomFieldType::number:
@@ -148,21 +153,49 @@ std::optional<QString> ImportPlanner::storedValue(std::size_t record, const Reco
             return date->date().toString(QStringLiteral("yyyy-MM-dd"));
         warn(record, QStringLiteral("\"%1\" is not a date, so it is left out of %2").arg(trimmed, label));
         return std::nullopt;
-    case CustomFieldType::dropdown: {
-        const QString value = withoutFormulaGuard(trimmed);
-        auto changed = _changedOptions.find(*definition.id);
-        const QStringList &options =
-            changed != _changedOptions.end() ? changed->second : definition.dropdownOptions.value_or(QStringList());
-        if (!options.contains(value)) {
-            QStringList extended = options;
-            extended.append(value);
-            _changedOptions[*definition.id] = extended;
-            warn(record, QStringLiteral("\"%1\" is added to the options of %2").arg(value, label));
-        }
-        return value;
-    }
+    case CustomFieldType::dropdown:
+        return dropdownValue(record, field, label, withoutFormulaGuard(trimmed));
     }
     return withoutFormulaGuard(trimmed);
+}
+
+// A value for a field the import creates without a definition; the field's kind is settled once
+// all its values are seen.
+std::optional<QString> ImportPlanner::guessedKindValue(std::size_t addedField, const QString &text)
+{
+    const QString value = withoutFormulaGuard(text);
+    _addedAnyValue[addedField] = true;
+    _addedAllDates[addedField] = _addedAllDates[addedField] && isStoredDate(value);
+    _addedAllNumbers[addedField] = _addedAllNumbers[addedField] && isNumber(value);
+    return value;
+}
+
+// A dropdown's value is kept even when it is not one of the options: it becomes one.
+QString ImportPlanner::dropdownValue(std::size_t record, const RecordRef &field, const QString &label,
+                                     const QString &value)
+{
+    const auto extend = [&](QStringList &options) {
+        options.append(value);
+        warn(record, QStringLiteral("\"%1\" is added to the options of %2").arg(value, label));
+    };
+    if (field.kind == RecordRef::Kind::added) {
+        std::optional<QStringList> &options = _plan.batch.newFields[std::size_t(field.value)].dropdownOptions;
+        if (!options || !options->contains(value))
+            extend(options ? *options : options.emplace());
+        return value;
+    }
+    const auto changed = _changedOptions.find(field.value);
+    if (changed != _changedOptions.end()) {
+        if (!changed->second.contains(value))
+            extend(changed->second);
+        return value;
+    }
+    QStringList options = _storedFieldsById.at(field.value)->dropdownOptions.value_or(QStringList());
+    if (!options.contains(value)) {
+        extend(options);
+        _changedOptions.emplace(field.value, std::move(options));
+    }
+    return value;
 }
 
 void ImportPlanner::settleNewFieldTypes()

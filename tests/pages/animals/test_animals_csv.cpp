@@ -100,29 +100,56 @@ private slots:
         QCOMPARE(QDir(_env->documentsPath()).entryList({QStringLiteral("*.csv")}), QStringList());
     }
 
-    void importedAnimalsAppearInTheList()
+    // Opens the preview of a file with two new animals and waits until it can be imported.
+    QPushButton *previewReadyToImport()
     {
-        QVERIFY(openScreen());
         const QString path = QDir(_env->documentsPath()).filePath(QStringLiteral("in.csv"));
         QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!file.open(QIODevice::WriteOnly))
+            return nullptr;
         file.write("name,sex,dob,dam\r\nCarla,f,2022-02-02,Bella\r\nDora,f,2022-03-03,Carla\r\n");
         file.close();
         _platform->fileSelector->answerPath(path);
-        OperationWatch importing(_screen, QStringLiteral("importCsv"));
         entry(QStringLiteral("Import from CSV…"))->trigger();
-
         // Present and ready, looked up afresh on every try.
         CsvImportPage *preview = nullptr;
         QPushButton *importButton = nullptr;
-        QTRY_VERIFY((preview = _window->root->findChild<CsvImportPage *>())
-                    && (importButton = preview->findChild<QPushButton *>(QStringLiteral("runImportButton")))
-                    && importButton->isEnabled());
+        const bool ready = QTest::qWaitFor([&] {
+            return (preview = _window->root->findChild<CsvImportPage *>())
+                && (importButton = preview->findChild<QPushButton *>(QStringLiteral("runImportButton")))
+                && importButton->isEnabled();
+        });
+        return ready ? importButton : nullptr;
+    }
+
+    void importedAnimalsAppearInTheList()
+    {
+        QVERIFY(openScreen());
+        OperationWatch importing(_screen, QStringLiteral("importCsv"));
+        QPushButton *importButton = previewReadyToImport();
+        QVERIFY(importButton);
         OperationWatch fetching(_screen, QStringLiteral("fetchAnimals"));
         QTest::mouseClick(importButton, Qt::LeftButton);
         QVERIFY(importing.waitFor());
         QVERIFY(fetching.waitFor());
         QCOMPARE(_window->messageTexts(), QStringList{"Imported 2 animals"});
+        QCOMPARE(shownNames(), (QStringList{"Bella", "Carla", "Dora"}));
+    }
+
+    void listShowsAnImportWhosePreviewWasClosedWhileItRan()
+    {
+        QVERIFY(openScreen());
+        OperationWatch importing(_screen, QStringLiteral("importCsv"));
+        QPushButton *importButton = previewReadyToImport();
+        QVERIFY(importButton);
+        auto *cancel = importButton->parentWidget()->findChild<QPushButton *>(QStringLiteral("cancelImport"));
+        QVERIFY(cancel);
+        OperationWatch fetching(_screen, QStringLiteral("fetchAnimals"));
+        QTest::mouseClick(importButton, Qt::LeftButton);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(importing.waitFor());
+        // The import ends after its preview; the list is read again once it has written.
+        QVERIFY(fetching.waitFor());
         QCOMPARE(shownNames(), (QStringList{"Bella", "Carla", "Dora"}));
     }
 };

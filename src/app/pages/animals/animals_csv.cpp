@@ -1,6 +1,7 @@
 // The register's CSV export and import, offered in the screen's "More options" menu.
 #include "pages/animals/animals.h"
 
+#include "database/animal_changes.h"
 #include "exchange/csv_export.h"
 #include "exchange/csv_export_job.h"
 #include "pages/csv_import/csv_import_page.h"
@@ -37,6 +38,12 @@ void Animals::_addCsvEntries()
     QAction *importEntry = _moreOptionsMenu->addAction(QStringLiteral("Import from CSV…"));
     importEntry->setObjectName(QStringLiteral("importCsvEntry"));
     connect(importEntry, &QAction::triggered, _importingCsv, &ScreenOperation::start);
+    // An import goes on to its end when its preview is closed meanwhile, so the list is read
+    // again when the import has written, not when the preview closes.
+    connect(&AnimalChanges::instance(), &AnimalChanges::changed, _fetching, [this](const QList<Id> &ids) {
+        if (ids.isEmpty())
+            _fetching->rerun();
+    });
 }
 
 QCoro::Task<> Animals::_exportCsv()
@@ -74,10 +81,8 @@ QCoro::Task<> Animals::_importCsv()
         co_return;
     _formOpen = false;
     // The preview closes with the end message when it imported, with nothing when cancelled.
-    if (!result)
-        co_return;
-    showBriefMessage(this, result->toString());
-    _fetching->rerun();
+    if (result)
+        showBriefMessage(this, result->toString());
 }
 
 } // namespace kinlark

@@ -21,9 +21,10 @@ std::vector<ColumnTarget> targetsFor(const QString &header, const ColumnTarget &
         targets.push_back(ColumnTarget::of(role));
     if (suggested.role == ColumnRole::customField && !suggested.breedName.isEmpty())
         targets.push_back(suggested);
-    const QString fieldName = suggested.role == ColumnRole::customField ? suggested.fieldName : header.trimmed();
+    const bool isField = suggested.role == ColumnRole::customField;
+    const QString fieldName = isField ? suggested.fieldName : header.trimmed();
     if (!fieldName.isEmpty())
-        targets.push_back(ColumnTarget::field(QString(), fieldName));
+        targets.push_back(ColumnTarget::field(QString(), fieldName, isField ? suggested.definition : std::nullopt));
     return targets;
 }
 
