@@ -1,12 +1,14 @@
 #include "exchange/csv_reader.h"
 #include "exchange/import_planner.h"
 #include "exchange/loop_finder.h"
+#include "exchange/parent_search.h"
 
 #include <QTest>
 
 using namespace kinlark;
 
 Q_DECLARE_METATYPE(std::optional<kinlark::DateOrder>)
+Q_DECLARE_METATYPE(kinlark::ParentRole)
 
 namespace {
 
@@ -126,6 +128,8 @@ private slots:
     void plansFieldsAndOptions();
     void createsFieldsAsTheirHeadersDefineThem();
     void checksPhotos();
+    void findsParentsInTheRegister_data();
+    void findsParentsInTheRegister();
     void findsLoops_data();
     void findsLoops();
 };
@@ -363,6 +367,37 @@ void TestImportPlanner::checksPhotos()
     QCOMPARE(checked, (QStringList{"/base/a.jpg", "/abs/b.png"}));
     QCOMPARE(plan.photoSources, (QStringList{QString(), "/abs/b.png", QString()}));
     QCOMPARE(problemsOf(plan), QStringList{"2 warning: imported without a photo: no picture at /base/a.jpg"});
+}
+
+void TestImportPlanner::findsParentsInTheRegister_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<ParentRole>("role");
+    QTest::addColumn<std::size_t>("limit");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("part of a name, any case, by name")
+        << "E" << ParentRole::dam << std::size_t(10)
+        << QStringList{"Bella (in the register, born 2019-05-05)", "Queen (in the register, born 2016-02-02)"};
+    QTest::newRow("a sire is no female") << "e" << ParentRole::sire << std::size_t(10)
+                                         << QStringList{"Rex (in the register, born 2015-01-01)"};
+    QTest::newRow("same names by birth") << " twin " << ParentRole::sire << std::size_t(10)
+                                         << QStringList{"Twin (in the register, born 2017-03-03)",
+                                                        "Twin (in the register, born 2017-03-04)"};
+    QTest::newRow("at most the limit, first by name")
+        << "e" << ParentRole::dam << std::size_t(1) << QStringList{"Bella (in the register, born 2019-05-05)"};
+    QTest::newRow("blanks find nothing") << "  " << ParentRole::sire << std::size_t(10) << QStringList{};
+}
+
+void TestImportPlanner::findsParentsInTheRegister()
+{
+    QFETCH(QString, text);
+    QFETCH(ParentRole, role);
+    QFETCH(std::size_t, limit);
+    QFETCH(QStringList, found);
+    QStringList labels;
+    for (const ParentCandidate &candidate : findRegisterParents(storedRegister(), text, role, limit))
+        labels << candidate.label;
+    QCOMPARE(labels, found);
 }
 
 void TestImportPlanner::findsLoops_data()

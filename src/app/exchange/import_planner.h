@@ -56,7 +56,6 @@ private:
     RecordRef refFor(const ParentCandidate &candidate) const;
     std::vector<ParentCandidate> candidatesNamed(const QString &name, ParentRole role, std::size_t self) const;
     ParentCandidate recordCandidate(std::size_t record) const;
-    ParentCandidate storedCandidate(const Animal &animal) const;
     void findLoops();
 
     // Breeds, fields and values (import_planner_fields.cpp).

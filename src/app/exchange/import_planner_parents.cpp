@@ -2,6 +2,7 @@
 
 #include "exchange/cell_values.h"
 #include "exchange/loop_finder.h"
+#include "exchange/parent_search.h"
 
 namespace kinlark {
 
@@ -10,12 +11,6 @@ namespace {
 QString roleWord(ParentRole role)
 {
     return role == ParentRole::sire ? QStringLiteral("sire") : QStringLiteral("dam");
-}
-
-// A sire may not be female nor a dam male; an unknown sex may be either.
-bool canBe(const QString &sex, ParentRole role)
-{
-    return role == ParentRole::sire ? sex != QLatin1String("f") : sex != QLatin1String("m");
 }
 
 QString bornText(const LocalDateTime &date)
@@ -55,27 +50,21 @@ ParentCandidate ImportPlanner::recordCandidate(std::size_t record) const
                 .arg(bornText(_records[record].dateOfBirth))};
 }
 
-ParentCandidate ImportPlanner::storedCandidate(const Animal &animal) const
-{
-    return {ParentCandidate::Kind::stored, animal.id.value_or(0),
-            QStringLiteral("%1 (in the register, born %2)").arg(animal.name, bornText(animal.dateOfBirth))};
-}
-
 std::vector<ParentCandidate> ImportPlanner::candidatesNamed(const QString &name, ParentRole role,
                                                             std::size_t self) const
 {
     std::vector<ParentCandidate> candidates;
     const QString key = name.toCaseFolded();
     for (const std::size_t record : _recordsByName.value(key)) {
-        if (record != self && canBe(_records[record].sex, role))
+        if (record != self && canBeParent(_records[record].sex, role))
             candidates.push_back(recordCandidate(record));
     }
     if (!candidates.empty())
         return candidates;
     for (const std::size_t index : _storedByName.value(key)) {
         const Animal &animal = _contents.animals[index];
-        if (canBe(animal.sex, role))
-            candidates.push_back(storedCandidate(animal));
+        if (canBeParent(animal.sex, role))
+            candidates.push_back(registerParentCandidate(animal));
     }
     return candidates;
 }

@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
@@ -158,6 +159,18 @@ private slots:
         }));
         QCOMPARE(questions->model()->index(0, 0).data().toString(),
                  QStringLiteral("Line 2: sire \"Twin\": Twin (in the register, born 2017-03-03)"));
+        // Bruno's sire is named by no animal: it is found in the register by a part of its name.
+        questions->setCurrentIndex(questions->model()->index(1, 0));
+        QCOMPARE(pick->count(), 1);
+        QTest::keyClicks(child<QLineEdit>("parentSearch"), QStringLiteral("tWI"));
+        QCOMPARE(pick->count(), 3);
+        QCOMPARE(pick->itemText(2), QStringLiteral("Twin (in the register, born 2017-03-04)"));
+        QVERIFY(replanAfter([pick] {
+            pick->setCurrentIndex(2);
+            emit pick->activated(2);
+        }));
+        QCOMPARE(questions->model()->index(1, 0).data().toString(),
+                 QStringLiteral("Line 3: sire \"Asta's sire\": Twin (in the register, born 2017-03-04)"));
         // Queen is imported once more after all.
         auto *duplicates = child<QListView>("duplicates");
         QVERIFY(replanAfter([duplicates] {
@@ -181,6 +194,9 @@ private slots:
             "JOIN Animals d ON d.id = a.damId WHERE a.name = 'Emil'"));
         QCOMPARE(emil.size(), std::size_t(1));
         QCOMPARE(emil[0].value(u"sire"), Value(QStringLiteral("Bruno")));
+        const Rows bruno = _env->query(QStringLiteral("SELECT sireId FROM Animals WHERE name = 'Bruno'"));
+        QCOMPARE(bruno.size(), std::size_t(1));
+        QCOMPARE(bruno[0].value(u"sireId"), Value(std::int64_t(2)));
     }
 
     void changingAColumnMapping()

@@ -1,5 +1,6 @@
 #include "pages/csv_import/csv_import_page.h"
 
+#include "exchange/parent_search.h"
 #include "pages/csv_import/column_mapping_editor.h"
 #include "pages/csv_import/duplicate_list_model.h"
 #include "pages/csv_import/import_problem_model.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,6 +22,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kinlark {
 
@@ -141,17 +145,29 @@ void CsvImportPage::_buildPreview()
     _questionList->setAccessibleName(QStringLiteral("Parents to pick"));
     _questionList->setModel(_questions);
     _questionList->setUniformItemSizes(true);
+    auto *searchLabel = new QLabel(QStringLiteral("Find in the register"), parents);
+    _parentSearch = new QLineEdit(parents);
+    _parentSearch->setObjectName(QStringLiteral("parentSearch"));
+    _parentSearch->setAccessibleName(searchLabel->text());
+    _parentSearch->setPlaceholderText(QStringLiteral("Part of a name"));
+    _parentSearch->setClearButtonEnabled(true);
+    searchLabel->setBuddy(_parentSearch);
     auto *pickLabel = new QLabel(QStringLiteral("Parent for the selected line"), parents);
     _pick = new QComboBox(parents);
     _pick->setObjectName(QStringLiteral("parentPick"));
     _pick->setAccessibleName(pickLabel->text());
     pickLabel->setBuddy(_pick);
     parentLayout->addWidget(_questionList, 1);
+    parentLayout->addWidget(searchLabel);
+    parentLayout->addWidget(_parentSearch);
     parentLayout->addWidget(pickLabel);
     parentLayout->addWidget(_pick);
     _tabs->addTab(parents, QStringLiteral("Parents"));
-    connect(_questionList->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { _showPickChoices(); });
+    connect(_questionList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        _parentSearch->clear();
+        _showPickChoices();
+    });
+    connect(_parentSearch, &QLineEdit::textEdited, this, [this] { _showPickChoices(); });
     connect(_pick, &QComboBox::activated, this, &CsvImportPage::_pickParent);
 
     auto *duplicateList = new QListView(_tabs);
@@ -179,19 +195,31 @@ ImportChoices CsvImportPage::_choices() const
 void CsvImportPage::_showPickChoices()
 {
     _pick->clear();
+    _pickChoices.clear();
     const QModelIndex current = _questionList->currentIndex();
     if (!current.isValid())
         return;
     const ParentQuestion &question = _questions->question(current.row());
-    _pick->addItem(QStringLiteral("Leave unknown"));
-    int chosen = 0;
+    const auto offer = [this](const ParentCandidate &candidate) {
+        if (std::find(_pickChoices.begin(), _pickChoices.end(), candidate) == _pickChoices.end())
+            _pickChoices.push_back(candidate);
+    };
+    for (const ParentCandidate &candidate : question.candidates)
+        offer(candidate);
     const auto pick = _picks.find({question.record, question.role});
-    for (std::size_t index = 0; index < question.candidates.size(); ++index) {
-        _pick->addItem(question.candidates[index].label);
-        if (pick != _picks.end() && pick->second == question.candidates[index])
-            chosen = int(index) + 1;
-    }
-    _pick->setCurrentIndex(chosen);
+    if (pick != _picks.end())
+        offer(pick->second);
+    constexpr std::size_t shownMatches = 50;
+    for (const ParentCandidate &found :
+         findRegisterParents(_source->contents, _parentSearch->text(), question.role, shownMatches))
+        offer(found);
+
+    _pick->addItem(QStringLiteral("Leave unknown"));
+    for (const ParentCandidate &choice : _pickChoices)
+        _pick->addItem(choice.label);
+    const auto chosen =
+        pick == _picks.end() ? _pickChoices.end() : std::find(_pickChoices.begin(), _pickChoices.end(), pick->second);
+    _pick->setCurrentIndex(chosen == _pickChoices.end() ? 0 : int(chosen - _pickChoices.begin()) + 1);
 }
 
 void CsvImportPage::_pickParent(int choice)
@@ -201,10 +229,10 @@ void CsvImportPage::_pickParent(int choice)
         return;
     const ParentQuestion &question = _questions->question(current.row());
     const std::pair key{question.record, question.role};
-    if (choice <= 0 || std::size_t(choice) > question.candidates.size())
+    if (choice <= 0 || std::size_t(choice) > _pickChoices.size())
         _picks.erase(key);
     else
-        _picks[key] = question.candidates[std::size_t(choice - 1)];
+        _picks[key] = _pickChoices[std::size_t(choice - 1)];
     _planning->rerun();
 }
 

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListView;
 class QProgressBar;
 class QPushButton;
@@ -27,7 +28,8 @@ class ScreenOperation;
 // The preview of a CSV import, before anything is written: how the file was read, the counts
 // (new animals, skipped lines, new breeds and fields, warnings), every skipped line and warning
 // with its line number, the column mapping, the date order when the dates read both ways, the
-// parents to pick and the duplicates to include. "Import" writes it and closes the page with the
+// parents to pick (among the animals of the same name, or any animal of the register found by a
+// search) and the duplicates to include. "Import" writes it and closes the page with the
 // end message as its result; "Cancel" (or the back arrow) closes it with none. Reading, planning
 // and writing run off the UI thread; a progress bar shows them.
 // Operations (tests wait for their finished()): "loadImport", "planImport", "runImport".
@@ -55,6 +57,9 @@ private:
     std::shared_ptr<const ImportSource> _source;
     std::optional<ImportPlan> _currentPlan;
     std::map<std::pair<std::size_t, ParentRole>, ParentCandidate> _picks;
+    // What the pick offers after "Leave unknown" for the selected question: its candidates, the
+    // animal picked for it, and the register's animals found by the search.
+    std::vector<ParentCandidate> _pickChoices;
 
     ScreenOperation *_loading;
     ScreenOperation *_planning;
@@ -72,6 +77,7 @@ private:
     ParentQuestionModel *_questions;
     DuplicateListModel *_duplicates;
     QListView *_questionList = nullptr;
+    QLineEdit *_parentSearch = nullptr;
     QComboBox *_pick = nullptr;
     QPushButton *_importButton;
     QPushButton *_cancelButton;
