@@ -1,6 +1,7 @@
 #include "images/animal_photo_files.h"
 #include "images/thumbnail_cache.h"
 #include "platform/plugins/gallery_image_chooser.h"
+#include "support/file_events.h"
 #include "support/file_size_limit.h"
 #include "support/photo_files.h"
 
@@ -34,6 +35,7 @@ private slots:
     void previewIsUprightCentredSquare_data();
     void previewIsUprightCentredSquare();
     void previewOfUnreadableFileIsNull();
+    void previewComesFromTheCurrentThumbnail();
 
 private:
     QString writeImage(const QString &name, const QSize &size = QSize(40, 30));
@@ -295,6 +297,20 @@ void TestAnimalPhotoFiles::previewOfUnreadableFileIsNull()
     notes.write("not a picture");
     notes.close();
     QVERIFY(loadSquarePreview(notes.fileName(), 100).isNull());
+}
+
+void TestAnimalPhotoFiles::previewComesFromTheCurrentThumbnail()
+{
+    const QString path = _dir->filePath(QStringLiteral("camera.jpg"));
+    QVERIFY(writeJpegWithOrientation(path, twoColourImage(1600, 1200), 1));
+    const QImage first = loadSquarePreview(path, 200);
+    FileEvents opens(path, IN_OPEN);
+    const QImage again = loadSquarePreview(path, 200);
+    QCOMPARE(opens.count(), 0);
+    QCOMPARE(again.size(), QSize(200, 200));
+    // The same picture: red on the left, blue on the right.
+    QVERIFY(looksLike(first.pixelColor(40, 100), Qt::red) && looksLike(first.pixelColor(160, 100), Qt::blue));
+    QVERIFY(looksLike(again.pixelColor(40, 100), Qt::red) && looksLike(again.pixelColor(160, 100), Qt::blue));
 }
 
 QTEST_MAIN(TestAnimalPhotoFiles)

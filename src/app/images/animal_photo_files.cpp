@@ -4,6 +4,7 @@
 #include "files/file_copy.h"
 #include "files/folder_creation.h"
 #include "images/image_decode_error.h"
+#include "images/photo_thumbnails.h"
 #include "images/print_image.h"
 #include "images/scaled_pictures.h"
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QScopeGuard>
-#include <QtMath>
 
 #include <algorithm>
 #include <chrono>
@@ -108,18 +108,19 @@ QFuture<QString> copyPhotoIntoInBackground(QString sourcePath, QString folder)
 
 QImage loadSquarePreview(const QString &path, int side)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && !size.isEmpty()) {
-        // Decode only the centred square, scaled while decoding where the format allows it.
-        // A centred square is the same in every EXIF orientation.
-        const qreal scale = qreal(side) / std::min(size.width(), size.height());
-        const QSize scaled(std::max(side, qCeil(size.width() * scale)), std::max(side, qCeil(size.height() * scale)));
-        reader.setScaledSize(scaled);
-        reader.setScaledClipRect(QRect((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side));
+    // From the photo's thumbnail: a camera's photo takes far longer to decode than its thumbnail.
+    QImage picture;
+    try {
+        picture = PhotoThumbnails().covering(path, side).image;
+    } catch (const ImageDecodeError &) {
+        return {};
     }
-    return reader.read();
+    const int square = std::min(picture.width(), picture.height());
+    if (square <= 0)
+        return {};
+    // A centred square is the same in every EXIF orientation.
+    return picture.copy((picture.width() - square) / 2, (picture.height() - square) / 2, square, square)
+        .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QFuture<QImage> loadSquarePreviewInBackground(QString path, int side)

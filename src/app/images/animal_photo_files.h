@@ -32,8 +32,9 @@ QString copyPhotoInto(const QString &sourcePath, const QString &folder);
 // The same on a background thread.
 QFuture<QString> copyPhotoIntoInBackground(QString sourcePath, QString folder);
 
-// The centred square of the picture, upright as its EXIF orientation says, decoded at about
-// `side` pixels. A null image when the file cannot be read.
+// The centred square of the picture, upright as its EXIF orientation says, at `side` pixels, from
+// the picture's current thumbnail (made when there is none). A null image when the file cannot be
+// read.
 QImage loadSquarePreview(const QString &path, int side);
 QFuture<QImage> loadSquarePreviewInBackground(QString path, int side);
 
