@@ -1,11 +1,8 @@
 #include "images/print_image.h"
 
-#include "images/image_bytes.h"
 #include "images/image_decode_error.h"
 #include "images/photo_thumbnails.h"
-
-#include <QBuffer>
-#include <QImageReader>
+#include "images/picture_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,16 +28,9 @@ QRect centredCover(QSize full, QSizeF target)
 
 QImage decodeForPrint(const QByteArray &bytes, QSizeF boxPoints)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (!stored.isValid())
-        throw ImageDecodeError(QStringLiteral("Cannot read image: ") + reader.errorString());
-    if (reader.format() == "jpeg" && isTruncatedJpeg(bytes))
-        throw ImageDecodeError(QStringLiteral("Cannot read image: the JPEG data is truncated"));
+    PictureReader picture(bytes);
+    QImageReader &reader = picture.reader();
+    const QSize stored = picture.storedSize();
 
     // Scaling and clipping apply to the image as stored, before it is turned upright.
     QSize target = pixelsFor(boxPoints);
@@ -54,10 +44,7 @@ QImage decodeForPrint(const QByteArray &bytes, QSizeF boxPoints)
     } else {
         reader.setClipRect(centredCover(stored, target));
     }
-    QImage image = reader.read();
-    if (image.isNull())
-        throw ImageDecodeError(QStringLiteral("Cannot read image: ") + reader.errorString());
-    return image;
+    return picture.read();
 }
 
 int printPixels(qreal points)
