@@ -9,6 +9,7 @@
 #include "pedigree/decoded_images.h"
 #include "pedigree/pdf_element.h"
 #include "support/await_task.h"
+#include "support/file_contents.h"
 #include "support/file_events.h"
 #include "support/file_size_limit.h"
 #include "support/pedigree_fixture.h"
@@ -69,12 +70,6 @@ bool near(const QColor &actual, const QColor &expected)
 {
     return qAbs(actual.red() - expected.red()) < 30 && qAbs(actual.green() - expected.green()) < 30
         && qAbs(actual.blue() - expected.blue()) < 30;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -223,7 +218,7 @@ private slots:
         QFETCH(int, orientation);
         QVERIFY(writeJpegWithOrientation(_photo, scene(size), orientation));
         const QSizeF box(40, 40);
-        const QImage full = decodeForPrint(readAll(_photo), box);
+        const QImage full = decodeForPrint(fileContents(_photo), box);
         const QImage made = printImageOfPhoto(_photo, box); // from the photo, writing the thumbnail
         FileEvents opens(_photo, IN_OPEN);
         const QImage fromThumbnail = printImageOfPhoto(_photo, box);
@@ -253,7 +248,7 @@ private slots:
             QCOMPARE(maker->exitCode(), 0);
         }
         for (int chart = 1; chart <= 2; ++chart) {
-            const QByteArray pdf = readAll(output.arg(chart));
+            const QByteArray pdf = fileContents(output.arg(chart));
             QCOMPARE(pdf.count("/Subtype /Image"), 15);
             QVERIFY(PdfReader(pdf).isValid());
         }

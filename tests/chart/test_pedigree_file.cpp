@@ -1,4 +1,5 @@
 #include "chart/pedigree_file.h"
+#include "support/file_contents.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QTest>
 
 using namespace kinlark;
+using namespace kinlark::testing;
 
 namespace {
 
@@ -16,12 +18,6 @@ constexpr qsizetype nameBytes = 255 - 9 - 18;
 QString fileNameFor(const QString &name)
 {
     return QStringLiteral("pedigree_") + name + QStringLiteral("_1700000000000.pdf");
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -68,9 +64,9 @@ private slots:
 
         const QString path = writePedigreeFile(folder, fileName, QByteArrayLiteral("first"));
         QCOMPARE(path, folder + QLatin1Char('/') + fileName);
-        QCOMPARE(readAll(path), QByteArrayLiteral("first"));
+        QCOMPARE(fileContents(path), QByteArrayLiteral("first"));
         writePedigreeFile(folder, fileName, QByteArrayLiteral("second"));
-        QCOMPARE(readAll(path), QByteArrayLiteral("second"));
+        QCOMPARE(fileContents(path), QByteArrayLiteral("second"));
         // No temporary file is left behind.
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{fileName});
     }

@@ -1,3 +1,4 @@
+#include "support/file_contents.h"
 #include "support/pedigree_fixture.h"
 
 #include "platform/standard_documents_folder.h"
@@ -44,12 +45,6 @@ private:
     QString _path;
     QPromise<QString> _answer;
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 ino_t inodeOf(const QString &path)
 {
@@ -225,7 +220,7 @@ private slots:
         PedigreeDriver &driver = open(id);
         driver.generate();
         const QString path = driver.pedigreeFolder() + QLatin1Char('/') + driver.pedigreeFiles().value(0);
-        const QByteArray first = readAll(path);
+        const QByteArray first = fileContents(path);
         const auto photoColour = [&driver](const QString &sireName = QStringLiteral("Rex")) {
             const PdfReader reader = driver.lastDocument();
             const PdfWord rex = reader.wordsNamed(sireName).value(0);
@@ -245,7 +240,7 @@ private slots:
 
         const QString again = driver.pedigreeFolder() + QLatin1Char('/') + driver.pedigreeFiles().value(0);
         QVERIFY(again != path);
-        QCOMPARE(readAll(again) == first, change == "nothing");
+        QCOMPARE(fileContents(again) == first, change == "nothing");
         QCOMPARE(driver.lastDocument().wordsNamed(QStringLiteral("Rexi")).size(), change == "sire" ? 1 : 0);
         QCOMPARE(qAbs(photoColour(change == "sire" ? QStringLiteral("Rexi") : QStringLiteral("Rex")).blue() - 200) < 30,
                  change == "photo");

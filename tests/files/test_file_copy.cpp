@@ -1,5 +1,6 @@
 #include "files/file_copy.h"
 #include "files/folder_creation.h"
+#include "support/file_contents.h"
 #include "support/file_size_limit.h"
 
 #include <QBuffer>
@@ -28,12 +29,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestFileCopy : public QObject
@@ -53,9 +48,9 @@ private slots:
         writeFile(_dir->filePath("taken.jpg"), "someone else's");
 
         QVERIFY(copyToNewFile(_dir->filePath("source.jpg"), _dir->filePath("copy.jpg")));
-        QCOMPARE(readFile(_dir->filePath("copy.jpg")), bytes);
+        QCOMPARE(fileContents(_dir->filePath("copy.jpg")), bytes);
         QVERIFY(!copyToNewFile(_dir->filePath("source.jpg"), _dir->filePath("taken.jpg")));
-        QCOMPARE(readFile(_dir->filePath("taken.jpg")), QByteArray("someone else's"));
+        QCOMPARE(fileContents(_dir->filePath("taken.jpg")), QByteArray("someone else's"));
     }
 
     // /dev/full refuses every write with ENOSPC: the reason is the system's, not "Failure to

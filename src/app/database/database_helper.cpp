@@ -164,6 +164,7 @@ void DatabaseHelper::close()
     if (_database)
         databaseFactory().closeDatabase(_database->path());
     _database.reset();
+    ++_closings;
 }
 
 } // namespace kinlark

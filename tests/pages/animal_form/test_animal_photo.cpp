@@ -61,8 +61,27 @@ private:
     {
         return _opened->form ? _opened->form->findChild<QPushButton *>(QStringLiteral("removePhotoButton")) : nullptr;
     }
-    // Whether the frame is there and shows a photo: for waiting on it.
-    bool framedPhoto() const { return frame() && frame()->showsPhoto(); }
+    // For waiting on the frame and the button: each is looked up once, and absent counts as not yet.
+    bool framedPhoto() const
+    {
+        const PhotoFrame *shown = frame();
+        return shown && shown->showsPhoto();
+    }
+    bool framedPlaceholder() const
+    {
+        const PhotoFrame *shown = frame();
+        return shown && !shown->showsPhoto();
+    }
+    bool framedPhotoOtherThan(qint64 cacheKey) const
+    {
+        const PhotoFrame *shown = frame();
+        return shown && shown->photo().cacheKey() != cacheKey;
+    }
+    bool removeButtonShown() const
+    {
+        const QPushButton *button = removeButton();
+        return button && button->isVisible();
+    }
     bool sourceDialogOpen() const { return _opened->form && _opened->form->findChild<ImageSourceDialog *>(); }
     ImageSourceDialog *openSourceDialog();
     void pick(Source source, const QString &answer);
@@ -227,7 +246,7 @@ void TestAnimalPhoto::twoPicksInARowKeepBothCopies()
     pick(Source::Files, picture);
     QTRY_COMPARE(copies().size(), 1);
     const QString first = copies().at(0);
-    QTRY_VERIFY(removeButton() && removeButton()->isVisible());
+    QTRY_VERIFY(removeButtonShown());
     QTRY_VERIFY(framedPhoto());
     const qint64 firstShown = frame()->photo().cacheKey();
 
@@ -235,7 +254,7 @@ void TestAnimalPhoto::twoPicksInARowKeepBothCopies()
     QTRY_COMPARE(copies().size(), 2);
     QVERIFY(copies().contains(first));
     // The frame shows a picture only once the form holds its copy's path.
-    QTRY_VERIFY(frame() && frame()->photo().cacheKey() != firstShown);
+    QTRY_VERIFY(framedPhotoOtherThan(firstShown));
     clickFormButton(QStringLiteral("Save Animal"));
     QTRY_VERIFY(_opened->closed);
     QStringList both = copies();
@@ -456,7 +475,7 @@ void TestAnimalPhoto::unreadablePhotoShowsThePlaceholder()
     const Animal animal = storeAnimal(QStringLiteral("/nowhere/deleted.png"));
     openForm(animal);
     QVERIFY(removeButton()->isVisible());
-    QTRY_VERIFY(frame() && !frame()->showsPhoto());
+    QTRY_VERIFY(framedPlaceholder());
 }
 
 void TestAnimalPhoto::closingTheFormDuringAPickCopiesNothing()

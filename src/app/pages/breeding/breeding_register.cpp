@@ -78,9 +78,8 @@ void BreedingRegister::_noteChanges(const QList<Id> &ids)
 QCoro::Task<std::shared_ptr<const InbreedingTable>> BreedingRegister::table()
 {
     for (;;) {
-        auto connecting = DatabaseHelper::instance().db();
-        const std::shared_ptr<Database> database = co_await connecting;
-        if (_readFrom.lock() != database)
+        const std::uint64_t closings = DatabaseHelper::instance().closings();
+        if (_readAtClosings != closings)
             _readAll = true;
         // One update at a time: a caller arriving meanwhile waits for its end, then looks again.
         if (_updating) {
@@ -101,7 +100,7 @@ QCoro::Task<std::shared_ptr<const InbreedingTable>> BreedingRegister::table()
         std::vector<Id> ids;
         ids.swap(_changed);
         _readAll = false;
-        _readFrom = database;
+        _readAtClosings = closings;
         std::exception_ptr failure;
         try {
             auto updating = updatedTable(readAll, ids, _table);

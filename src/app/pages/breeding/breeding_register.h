@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,8 +51,9 @@ private:
     void _noteChanges(const QList<Id> &ids);
 
     std::shared_ptr<const InbreedingTable> _table;
-    // The connection the table was read from: another one (a test's new folder) is read afresh.
-    std::weak_ptr<Database> _readFrom;
+    // The helper's closings when the table was read: after a close (a test's new folder) the
+    // register is read afresh.
+    std::uint64_t _readAtClosings = 0;
     bool _readAll = true;
     std::vector<Id> _changed;
     bool _updating = false;
