@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +18,8 @@ private slots:
     void readsRecords_data();
     void readsRecords();
     void numbersRecordLines();
+    void readsSpreadsheetFiles_data();
+    void readsSpreadsheetFiles();
     void refusesFiles_data();
     void refusesFiles();
     void readsLargeFileAsStream();
@@ -99,6 +102,72 @@ void TestCsvReader::numbersRecordLines()
         lines.append(record.line);
     QCOMPARE(lines, (QList<qsizetype>{3, 7, 8, 10, 12}));
     QCOMPARE(table.records[3].cells[1], QStringLiteral("\"\r\nq\""));
+}
+
+namespace {
+
+// The text as a spreadsheet's "Unicode text" writes it: UTF-16 with a byte-order mark.
+QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder(text);
+}
+
+} // namespace
+
+// Files as spreadsheets and other programs write them: how each is read, its header line, the
+// first cells of its records, and the lines with cells read as Windows-1252 in a UTF-8 file.
+void TestCsvReader::readsSpreadsheetFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<qsizetype>("headerLine");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<qsizetype>>("windows1252Lines");
+
+    QTest::newRow("UTF-8 with one Windows-1252 cell")
+        << QByteArray("name,sex\nZo\xC3\xAB,f\nBoris \xD0\x91\xD0\xBE\xD1\x80\xD1\x8F,m\nRen\xE9,m\n") << ','
+        << TextEncoding::utf8 << qsizetype(1) << QStringList{"Zoë", "Boris Боря", "René"} << QList<qsizetype>{4};
+    QTest::newRow("UTF-8 with a byte-order mark and a Windows-1252 header cell")
+        << QByteArray("\xEF\xBB\xBFname,Gr\xF6\xDF\x65\nZo\xC3\xAB,1\n") << ',' << TextEncoding::utf8WithByteOrderMark
+        << qsizetype(1) << QStringList{"Zoë"} << QList<qsizetype>{1};
+    QTest::newRow("Windows-1252 throughout")
+        << QByteArray("name;sex\nB\xE4r;m\nRen\xE9;m\n") << ';' << TextEncoding::windows1252 << qsizetype(1)
+        << QStringList{"Bär", "René"} << QList<qsizetype>{};
+    QTest::newRow("UTF-16 LE, tab-separated")
+        << utf16(QStringLiteral("name\tsex\r\nZoë\tf\r\nБоря\tm\r\n"), QStringConverter::Utf16LE) << '\t'
+        << TextEncoding::utf16LittleEndian << qsizetype(1) << QStringList{"Zoë", "Боря"} << QList<qsizetype>{};
+    QTest::newRow("UTF-16 BE, comma-separated")
+        << utf16(QStringLiteral("name,sex\nZoë,f\n"), QStringConverter::Utf16BE) << ',' << TextEncoding::utf16BigEndian
+        << qsizetype(1) << QStringList{"Zoë"} << QList<qsizetype>{};
+    QTest::newRow("sep= names the separator")
+        << QByteArray("sep=;\r\nname;sex\r\nBella, the first;f\r\n") << ';' << TextEncoding::utf8 << qsizetype(2)
+        << QStringList{"Bella, the first"} << QList<qsizetype>{};
+    QTest::newRow("sep= after a byte-order mark, header with more commas")
+        << QByteArray("\xEF\xBB\xBFsep=|\nname|a,b,c\nBella|x\n") << '|' << TextEncoding::utf8WithByteOrderMark
+        << qsizetype(2) << QStringList{"Bella"} << QList<qsizetype>{};
+}
+
+void TestCsvReader::readsSpreadsheetFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(char, separator);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(qsizetype, headerLine);
+    QFETCH(QStringList, names);
+    QFETCH(QList<qsizetype>, windows1252Lines);
+
+    const CsvTable table = CsvReader::readBytes(bytes);
+    QCOMPARE(table.separator, separator);
+    QCOMPARE(table.encoding, encoding);
+    QCOMPARE(table.headerLine, headerLine);
+    QCOMPARE(table.header.value(0), QStringLiteral("name"));
+    QStringList read;
+    for (const CsvRecord &record : table.records)
+        read.append(record.cells.value(0));
+    QCOMPARE(read, names);
+    QCOMPARE(QList<qsizetype>(table.windows1252Lines.begin(), table.windows1252Lines.end()), windows1252Lines);
 }
 
 void TestCsvReader::refusesFiles_data()

@@ -7,7 +7,10 @@
 #include <csv.h>
 
 #include <cstdlib>
+#include <deque>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace kinlark {
 
@@ -55,6 +58,24 @@ char detectSeparator(QByteArrayView start)
     return ',';
 }
 
+// A first line "sep=;" (a spreadsheet's way of naming the separator): the separator it names and
+// the length of the line with its line break.
+std::optional<std::pair<char, qsizetype>> separatorLine(QByteArrayView start)
+{
+    if (start.size() < 5 || qstrnicmp(start.data(), "sep=", 4) != 0)
+        return std::nullopt;
+    const char separator = start[4];
+    if (separator == '"' || separator == '\r' || separator == '\n')
+        return std::nullopt;
+    qsizetype end = 5;
+    if (end < start.size() && start[end] == '\r')
+        ++end;
+    if (end < start.size() && start[end] == '\n')
+        ++end;
+    const bool lineEnds = end > 5 || end == start.size();
+    return lineEnds ? std::optional(std::pair{separator, end}) : std::nullopt;
+}
+
 struct ParserDeleter
 {
     void operator()(csv_parser *parser) const
@@ -71,8 +92,10 @@ class LineTrackingParser
 public:
     using Sink = std::function<void(CsvRecord &&)>;
 
-    LineTrackingParser(CsvTable &table, unsigned char separator, const Sink &sink)
-        : _table(table), _sink(sink), _parser(new csv_parser)
+    // `firstLine` is the number of the line the bytes start on; `mixedUtf8` reads every cell as
+    // UTF-8 when it is and as Windows-1252 when not.
+    LineTrackingParser(CsvTable &table, unsigned char separator, qsizetype firstLine, bool mixedUtf8, const Sink &sink)
+        : _table(table), _sink(sink), _parser(new csv_parser), _mixedUtf8(mixedUtf8), _line(firstLine)
     {
         if (csv_init(_parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0)
             throw CsvReadError(QStringLiteral("The CSV reader could not be started"));
@@ -128,6 +151,8 @@ private:
 
     void scan(char byte)
     {
+        if (!_inQuotes)
+            noteCellStart(byte);
         if (_afterCarriageReturn) {
             _afterCarriageReturn = false;
             if (byte != '\n')
@@ -150,11 +175,44 @@ private:
         _previous = byte;
     }
 
+    // Notes, for every cell libcsv will hand over, whether it is quoted: an unquoted cell is
+    // trimmed, a quoted one keeps its blanks.
+    void noteCellStart(char byte)
+    {
+        if (byte == _separator) {
+            if (!_cellOpen)
+                _quotedCells.push_back(false);
+            _cellOpen = false;
+        } else if (byte == '\n' || byte == '\r') {
+            if (_recordOpen && !_cellOpen)
+                _quotedCells.push_back(false);
+            _cellOpen = false;
+        } else if (!_cellOpen && !isBlank(byte)) {
+            _cellOpen = true;
+            _quotedCells.push_back(byte == '"');
+        }
+    }
+
     static void onCell(void *data, std::size_t length, void *self)
     {
         auto *parser = static_cast<LineTrackingParser *>(self);
-        parser->_cells.append(
-            decodeText(QByteArrayView(static_cast<const char *>(data), qsizetype(length)), parser->_table.encoding));
+        parser->addCell(QByteArrayView(static_cast<const char *>(data), qsizetype(length)));
+    }
+
+    void addCell(QByteArrayView bytes)
+    {
+        const bool quoted = !_quotedCells.empty() && _quotedCells.front();
+        if (!_quotedCells.empty())
+            _quotedCells.pop_front();
+        QString text;
+        if (_mixedUtf8) {
+            bool windows1252 = false;
+            text = decodeUtf8OrWindows1252(bytes, windows1252);
+            _windows1252Cell = _windows1252Cell || windows1252;
+        } else {
+            text = decodeText(bytes, _table.encoding);
+        }
+        _cells.append(quoted ? text : text.trimmed());
     }
 
     static void onRecordEnd(int, void *self)
@@ -167,13 +225,18 @@ private:
     {
         const qsizetype line = _recordLine;
         _recordOpen = false;
+        _cellOpen = false;
+        _quotedCells.clear();
         QStringList cells;
         cells.swap(_cells);
+        const bool windows1252 = std::exchange(_windows1252Cell, false);
         bool empty = true;
         for (const QString &cell : cells)
             empty = empty && cell.trimmed().isEmpty();
         if (empty)
             return;
+        if (windows1252)
+            _table.windows1252Lines.push_back(line);
         if (!_headerRead) {
             _headerRead = true;
             _table.header = std::move(cells);
@@ -193,9 +256,13 @@ private:
     qsizetype _recordCount = 0;
     std::unique_ptr<csv_parser, ParserDeleter> _parser;
     char _separator = ',';
+    bool _mixedUtf8 = false;
+    bool _windows1252Cell = false;
     QStringList _cells;
+    std::deque<bool> _quotedCells;
+    bool _cellOpen = false;
     bool _headerRead = false;
-    qsizetype _line = 1;
+    qsizetype _line;
     qsizetype _quoteLine = 1;
     qsizetype _recordLine = 1;
     bool _inQuotes = false;
@@ -222,8 +289,11 @@ EncodingProbe probe(QIODevice &device, const CsvReader::Progress &progress, qint
 
 } // namespace
 
-void CsvReader::forEachRecord(QIODevice &device, CsvTable &table, const std::function<void(CsvRecord &&)> &record,
-                              const Progress &progress)
+namespace {
+
+// Reads a file of UTF-8 or Windows-1252 text.
+void readText(QIODevice &device, CsvTable &table, const std::function<void(CsvRecord &&)> &record,
+              const CsvReader::Progress &progress)
 {
     const qint64 total = device.size();
     const EncodingProbe found = probe(device, progress, total);
@@ -239,8 +309,16 @@ void CsvReader::forEachRecord(QIODevice &device, CsvTable &table, const std::fun
     if (found.startsWithByteOrderMark())
         device.read(3);
     QByteArray chunk = device.read(chunkBytes);
-    table.separator = detectSeparator(chunk);
-    LineTrackingParser parser(table, static_cast<unsigned char>(table.separator), record);
+    qsizetype firstLine = 1;
+    if (const auto named = separatorLine(chunk)) {
+        table.separator = named->first;
+        chunk.remove(0, named->second);
+        firstLine = 2;
+    } else {
+        table.separator = detectSeparator(chunk);
+    }
+    const bool mixedUtf8 = table.encoding != TextEncoding::windows1252 && found.hasMalformedUtf8();
+    LineTrackingParser parser(table, static_cast<unsigned char>(table.separator), firstLine, mixedUtf8, record);
     qint64 done = 0;
     while (!chunk.isEmpty()) {
         parser.feed(chunk);
@@ -254,6 +332,23 @@ void CsvReader::forEachRecord(QIODevice &device, CsvTable &table, const std::fun
         throw CsvReadError(QStringLiteral("The file holds no text but empty lines."));
     if (parser.recordCount() == 0)
         throw CsvReadError(QStringLiteral("The file has a header line but no animals below it."));
+}
+
+} // namespace
+
+void CsvReader::forEachRecord(QIODevice &device, CsvTable &table, const std::function<void(CsvRecord &&)> &record,
+                              const Progress &progress)
+{
+    const std::optional<TextEncoding> utf16 = utf16ByteOrderMark(device.peek(2));
+    if (!utf16) {
+        readText(device, table, record, progress);
+        return;
+    }
+    QByteArray utf8 = utf16AsUtf8(device, *utf16);
+    QBuffer buffer(&utf8);
+    buffer.open(QIODevice::ReadOnly);
+    readText(buffer, table, record, progress);
+    table.encoding = *utf16;
 }
 
 CsvTable CsvReader::read(QIODevice &device, const Progress &progress)

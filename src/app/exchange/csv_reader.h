@@ -19,7 +19,11 @@ public:
 // Reads CSV (RFC 4180: quoted cells may hold separators, doubled quotes and line breaks) through
 // libcsv as a stream: the device is read twice in pieces, first to tell text from anything else
 // and UTF-8 from Windows-1252, then to parse, so only the records are ever held, never the file.
-// The separator (comma, semicolon or tab) is the one the first line uses most outside quotes.
+// A UTF-16 file (with its byte-order mark) is turned into UTF-8 first. A UTF-8 file with a few
+// cells that are not UTF-8 reads those as Windows-1252 and lists their lines.
+// The separator is the one a first line "sep=;" names (that line is no header), else the one
+// (comma, semicolon or tab) the first line uses most outside quotes. Unquoted cells are trimmed;
+// quoted ones keep their blanks.
 // Records whose cells are all empty are skipped. Throws CsvReadError for a file that is no text,
 // is empty, has a header only, has a quote that is never closed (naming the line it opens on) or
 // a quote inside an unquoted cell, or a cell longer than the reader takes.

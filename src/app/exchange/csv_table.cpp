@@ -9,8 +9,11 @@ QString separatorName(char separator)
         return QStringLiteral("semicolon");
     case '\t':
         return QStringLiteral("tab");
-    default:
+    case ',':
         return QStringLiteral("comma");
+    default:
+        // A separator named by a first line "sep=|".
+        return QStringLiteral("\"%1\"").arg(QLatin1Char(separator));
     }
 }
 

@@ -23,9 +23,11 @@ struct CsvTable
     QStringList header;
     qsizetype headerLine = 1;
     std::vector<CsvRecord> records;
+    // In a UTF-8 file, the lines with cells that are not UTF-8 and were read as Windows-1252.
+    std::vector<qsizetype> windows1252Lines;
 };
 
-// "comma", "semicolon" or "tab".
+// "comma", "semicolon" or "tab"; another separator in quotes ("|").
 QString separatorName(char separator);
 
 } // namespace kinlark

@@ -61,6 +61,7 @@ ImportPlan ImportPlanner::plan()
     chooseDateOrder();
     indexBreeds();
     readRecords();
+    reportWindows1252Lines();
     markDuplicates();
     indexParents();
     createMappedFields();
@@ -81,7 +82,12 @@ const QString &ImportPlanner::cell(std::size_t record, ColumnRole role) const
 
 void ImportPlanner::warn(std::size_t record, const QString &reason)
 {
-    _plan.problems.push_back({_table.records[record].line, false, reason});
+    warnAt(_table.records[record].line, reason);
+}
+
+void ImportPlanner::warnAt(qsizetype line, const QString &reason)
+{
+    _plan.problems.push_back({line, false, reason});
     ++_plan.warnings;
 }
 
@@ -162,6 +168,12 @@ bool ImportPlanner::readRecord(std::size_t index)
     }
     record.breed = withoutFormulaGuard(cell(index, ColumnRole::breed).trimmed());
     return true;
+}
+
+void ImportPlanner::reportWindows1252Lines()
+{
+    for (const qsizetype line : _table.windows1252Lines)
+        warnAt(line, QStringLiteral("some of its cells are not UTF-8, so they were read as Windows-1252"));
 }
 
 void ImportPlanner::markDuplicates()

@@ -42,11 +42,13 @@ private:
 
     const QString &cell(std::size_t record, ColumnRole role) const;
     void warn(std::size_t record, const QString &reason);
+    void warnAt(qsizetype line, const QString &reason);
     void skip(std::size_t record, const QString &reason);
 
     void chooseDateOrder();
     void readRecords();
     bool readRecord(std::size_t index);
+    void reportWindows1252Lines();
     void markDuplicates();
     void buildAnimals();
 

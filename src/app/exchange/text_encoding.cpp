@@ -1,5 +1,8 @@
 #include "exchange/text_encoding.h"
 
+#include <QIODevice>
+#include <QStringDecoder>
+
 namespace kinlark {
 
 namespace {
@@ -28,6 +31,10 @@ QString encodingName(TextEncoding encoding)
         return QStringLiteral("UTF-8 with a byte-order mark");
     case TextEncoding::windows1252:
         return QStringLiteral("Windows-1252");
+    case TextEncoding::utf16LittleEndian:
+        return QStringLiteral("UTF-16 (little-endian)");
+    case TextEncoding::utf16BigEndian:
+        return QStringLiteral("UTF-16 (big-endian)");
     }
     return {};
 }
@@ -43,6 +50,48 @@ QString decodeText(QByteArrayView bytes, TextEncoding encoding)
         *out++ = unit >= 0x80 && unit < 0xA0 ? windows1252High[unit - 0x80] : char16_t(unit);
     }
     return text;
+}
+
+QString decodeUtf8OrWindows1252(QByteArrayView bytes, bool &windows1252)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    windows1252 = decoder.hasError();
+    return windows1252 ? decodeText(bytes, TextEncoding::windows1252) : text;
+}
+
+std::optional<TextEncoding> utf16ByteOrderMark(QByteArrayView start)
+{
+    if (start.startsWith("\xFF\xFE"))
+        return TextEncoding::utf16LittleEndian;
+    if (start.startsWith("\xFE\xFF"))
+        return TextEncoding::utf16BigEndian;
+    return std::nullopt;
+}
+
+QByteArray utf16AsUtf8(QIODevice &device, TextEncoding encoding)
+{
+    QStringDecoder decoder(encoding == TextEncoding::utf16LittleEndian ? QStringConverter::Utf16LE
+                                                                       : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::Default);
+    device.read(2);
+    QByteArray utf8;
+    utf8.reserve(device.size());
+    while (!device.atEnd()) {
+        const QByteArray chunk = device.read(1 << 20);
+        if (chunk.isEmpty())
+            break;
+        utf8 += QString(decoder.decode(chunk)).toUtf8();
+    }
+    return utf8;
+}
+
+void EncodingProbe::malformed()
+{
+    ++_malformed;
+    _pending = 0;
+    _low = 0x80;
+    _high = 0xBF;
 }
 
 void EncodingProbe::feed(QByteArrayView bytes)
@@ -61,17 +110,16 @@ void EncodingProbe::feed(QByteArrayView bytes)
             else
                 _byteOrderMark = _byteOrderMark && byte == mark[position];
         }
-        if (!_validUtf8)
-            continue;
         if (_pending > 0) {
-            if (byte < _low || byte > _high) {
-                _validUtf8 = false;
+            if (byte >= _low && byte <= _high) {
+                _low = 0x80;
+                _high = 0xBF;
+                if (--_pending == 0)
+                    ++_multiByteCharacters;
                 continue;
             }
-            --_pending;
-            _low = 0x80;
-            _high = 0xBF;
-            continue;
+            // The sequence breaks off here; this byte may start the next one.
+            malformed();
         }
         if (byte < 0x80)
             continue;
@@ -90,7 +138,7 @@ void EncodingProbe::feed(QByteArrayView bytes)
             else if (byte == 0xF4)
                 _high = 0x8F;
         } else {
-            _validUtf8 = false;
+            malformed();
         }
     }
     _size += bytes.size();
@@ -99,7 +147,7 @@ void EncodingProbe::feed(QByteArrayView bytes)
 void EncodingProbe::finish()
 {
     if (_pending > 0)
-        _validUtf8 = false;
+        malformed();
     if (_size < 3)
         _byteOrderMark = false;
 }
@@ -112,9 +160,11 @@ bool EncodingProbe::isBinary() const
 
 TextEncoding EncodingProbe::encoding() const
 {
-    if (!_validUtf8)
-        return TextEncoding::windows1252;
-    return _byteOrderMark ? TextEncoding::utf8WithByteOrderMark : TextEncoding::utf8;
+    if (_byteOrderMark)
+        return TextEncoding::utf8WithByteOrderMark;
+    if (_malformed == 0 || (_multiByteCharacters > 0 && _multiByteCharacters >= _malformed))
+        return TextEncoding::utf8;
+    return TextEncoding::windows1252;
 }
 
 } // namespace kinlark
