@@ -31,13 +31,15 @@ void TestCellValues::readsSexWords_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("code");
-    for (const char *word : {"m", "M", "male", "Male", "dog", "buck", "sire", "STALLION", " m "})
-        QTest::newRow(word) << QString::fromLatin1(word) << QStringLiteral("m");
-    for (const char *word : {"f", "F", "female", "Bitch", "doe", "dam", "mare"})
-        QTest::newRow(word) << QString::fromLatin1(word) << QStringLiteral("f");
+    for (const char *word : {"m",    "M",    "male", "Male", "dog",  "buck", "sire", "STALLION", " m ",  "ram",
+                             "Boar", "bull", "tom",  "jack", "cock", "Rüde", "RÜDE", "männlich", "mâle", "Macho"})
+        QTest::newRow(word) << QString::fromUtf8(word) << QStringLiteral("m");
+    for (const char *word : {"f", "F", "female", "Bitch", "doe", "dam", "mare", "ewe", "sow", "cow", "Queen", "jenny",
+                             "hen", "Hündin", "weiblich", "femelle", "hembra", "W", "w"})
+        QTest::newRow(word) << QString::fromUtf8(word) << QStringLiteral("f");
     for (const char *word : {"", "u", "unknown", "Unknown"})
         QTest::newRow(word[0] ? word : "empty") << QString::fromLatin1(word) << QStringLiteral("u");
-    for (const char *word : {"x", "mal", "boar", "maleish", "1"})
+    for (const char *word : {"x", "mal", "maleish", "1", "gelding", "Rude"})
         QTest::newRow(word) << QString::fromLatin1(word) << QString();
 }
 
@@ -70,9 +72,25 @@ void TestCellValues::readsDates_data()
     QTest::newRow("same either way") << QStringLiteral("05-05-2020") << DateShape::sameEitherWay << QDate(2020, 5, 5)
                                      << QDate(2020, 5, 5);
     QTest::newRow("31 February") << QStringLiteral("31/02/2020") << DateShape::invalid << QDate() << QDate();
-    QTest::newRow("two-digit year") << QStringLiteral("04/05/20") << DateShape::invalid << QDate() << QDate();
+    QTest::newRow("two-digit year, either way")
+        << QStringLiteral("3/12/20") << DateShape::eitherOrder << QDate(2020, 12, 3) << QDate(2020, 3, 12);
+    QTest::newRow("two-digit year, day first only")
+        << QStringLiteral("13.04.00") << DateShape::dayFirstOnly << QDate(2000, 4, 13) << QDate();
+    QTest::newRow("three-digit year") << QStringLiteral("04/05/202") << DateShape::invalid << QDate() << QDate();
     QTest::newRow("mixed separators") << QStringLiteral("04/05-2020") << DateShape::invalid << QDate() << QDate();
-    QTest::newRow("words") << QStringLiteral("4 May 2020") << DateShape::invalid << QDate() << QDate();
+    QTest::newRow("day, month name, year")
+        << QStringLiteral("12 March 2020") << DateShape::namedMonth << QDate(2020, 3, 12) << QDate(2020, 3, 12);
+    QTest::newRow("day-month abbreviation-year")
+        << QStringLiteral("12-Mar-2020") << DateShape::namedMonth << QDate(2020, 3, 12) << QDate(2020, 3, 12);
+    QTest::newRow("abbreviation, two-digit year")
+        << QStringLiteral("1-jan-21") << DateShape::namedMonth << QDate(2021, 1, 1) << QDate(2021, 1, 1);
+    QTest::newRow("month name, day, year")
+        << QStringLiteral("March 12, 2020") << DateShape::namedMonth << QDate(2020, 3, 12) << QDate(2020, 3, 12);
+    QTest::newRow("Sept") << QStringLiteral("Sept 3, 2021") << DateShape::namedMonth << QDate(2021, 9, 3)
+                          << QDate(2021, 9, 3);
+    QTest::newRow("no such day") << QStringLiteral("31 February 2020") << DateShape::invalid << QDate() << QDate();
+    QTest::newRow("no such month") << QStringLiteral("12 Marchy 2020") << DateShape::invalid << QDate() << QDate();
+    QTest::newRow("two month names") << QStringLiteral("May March 2020") << DateShape::invalid << QDate() << QDate();
     QTest::newRow("empty") << QString() << DateShape::invalid << QDate() << QDate();
 }
 
@@ -99,6 +117,8 @@ void TestCellValues::guardsFormulas_data()
     QTest::newRow("quote then equals") << QStringLiteral("'=x") << QStringLiteral("''=x");
     QTest::newRow("quote alone") << QStringLiteral("'Tis") << QStringLiteral("'Tis");
     QTest::newRow("equals later") << QStringLiteral("a=b") << QStringLiteral("a=b");
+    QTest::newRow("tab") << QStringLiteral("\tx") << QStringLiteral("'\tx");
+    QTest::newRow("carriage return") << QStringLiteral("\r=1") << QStringLiteral("'\r=1");
     QTest::newRow("empty") << QString() << QString();
 }
 

@@ -12,8 +12,8 @@ using namespace kinlark::testing;
 namespace {
 
 // A register with every kind of field (options no animal has, fields printed on pedigrees), names a CSV file and a
-// spreadsheet find hard, a loop, a parent that is not in the register, a photo, and a breed whose only animals are
-// elsewhere.
+// spreadsheet find hard (blanks at either end too), a loop, a parent that is not in the register, a photo, and a breed
+// whose only animals are elsewhere.
 void fillRegister(TestEnvironment &env, const QString &photo)
 {
     const Id collie = addBreed(env, QStringLiteral("Collie"));
@@ -57,6 +57,11 @@ void fillRegister(TestEnvironment &env, const QString &photo)
     addAnimal(env, QStringLiteral("-minus"), QStringLiteral("m"), QStringLiteral("2017-01-01T00:00:00.000"), 0, 0);
     addAnimal(env, QStringLiteral("@home"), QStringLiteral("f"), QStringLiteral("2017-01-02T00:00:00.000"), 0, 0);
     addAnimal(env, QStringLiteral("'apostrophe"), QStringLiteral("f"), QStringLiteral("2017-01-03T00:00:00.000"), 0, 0);
+    // Blanks at either end, as the animal form stores a name typed so, and a start a spreadsheet runs too.
+    const Id blanks = addAnimal(env, QStringLiteral("  Blank ends "), QStringLiteral("m"),
+                                QStringLiteral("2017-01-04T00:00:00.000"), 0, 0, collieId);
+    addValue(env, blanks, notes, QStringLiteral(" padded  "));
+    addAnimal(env, QStringLiteral("\tTab start"), QStringLiteral("f"), QStringLiteral("2017-01-05T00:00:00.000"), 0, 0);
 }
 
 } // namespace
@@ -97,7 +102,7 @@ void TestCsvRoundTrip::exportThenImportGivesTheSameRegister()
     // The loop is the only thing worth a word.
     QCOMPARE(plan.warnings, 2);
     const ImportOutcome outcome = awaitTask(import.run(plan, photoCopierInto(empty.documentsPath())));
-    QCOMPARE(outcome.animals, std::size_t(8));
+    QCOMPARE(outcome.animals, std::size_t(10));
 
     const RegisterContents after = readRegister();
     QCOMPARE(describe(after), before);

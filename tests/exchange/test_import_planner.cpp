@@ -55,7 +55,8 @@ void TestImportPlanner::plansImports_data()
         << none
         << QStringList{"I m 2020-01-01 sire:- dam:-", "J f 2020-01-01 sire:- dam:-", "K u 2020-01-01 sire:- dam:-",
                        "L u 2020-01-01 sire:- dam:-"}
-        << QStringList{"4 warning: the sex \"gelding\" is not one Kinlark knows: imported as unknown"} << false;
+        << QStringList{"4 warning: the sex \"gelding\" is not one Kinlark knows: imported as unknown (line 4)"}
+        << false;
     QTest::newRow("parents by name before and after, file first, then register")
         << QByteArray("name,sex,dob,father,mother\n"
                       "Pup,m,2022-01-01,Rex,Queen\n"
@@ -98,8 +99,8 @@ void TestImportPlanner::plansImports_data()
     QTest::newRow("rows with problems") << QByteArray(
         "name,sex,dob\nA,m\n,m,2020-01-01\nB,m,\nC,m,someday\nD,m,2020-01-01,extra\nE,m,2020-01-01\n")
                                         << none << QStringList{"E m 2020-01-01 sire:- dam:-"}
-                                        << QStringList{"2 skipped: 2 cells where the header has 3",
-                                                       "3 skipped: no name", "4 skipped: no date of birth",
+                                        << QStringList{"2 skipped: no date of birth", "3 skipped: no name",
+                                                       "4 skipped: no date of birth",
                                                        "5 skipped: the date of birth \"someday\" is not a date",
                                                        "6 skipped: 4 cells where the header has 3"}
                                         << false;
@@ -162,6 +163,16 @@ void TestImportPlanner::includesDuplicatesWhenAsked()
     QCOMPARE(animalsOf(included), QStringList{"Bella f 2019-05-05 sire:- dam:-"});
     QCOMPARE(included.skippedRecords, 0);
     QVERIFY(included.duplicates[0].included);
+
+    // A line repeated in the file is a duplicate of the first the same way.
+    const QByteArray repeated("name,sex,dob\nNora,f,2020-01-01\nNora,f,2020-01-01\n");
+    const ImportPlan twice = planFor(repeated);
+    QCOMPARE(animalsOf(twice), QStringList{"Nora f 2020-01-01 sire:- dam:-"});
+    QCOMPARE(twice.duplicates.size(), std::size_t(1));
+    QCOMPARE(twice.duplicates[0].line, 3);
+    QCOMPARE(twice.duplicates[0].twinLine, 2);
+    choices.includedDuplicates = {1};
+    QCOMPARE(planFor(repeated, choices).newAnimals(), std::size_t(2));
 }
 
 void TestImportPlanner::plansFieldsAndOptions()

@@ -2,11 +2,38 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <array>
 
 namespace kinlark {
 
 namespace {
+
+// The words breeders write for a sex, compared without regard to case: English (with the words
+// for the males and females of the common farm and pet species), German, French and Spanish.
+struct SexWord
+{
+    char16_t code;
+    const char16_t *word;
+};
+
+constexpr SexWord sexWords[] = {
+    {u'm', u"m"},        {u'm', u"male"},    {u'm', u"dog"},    {u'm', u"buck"},     {u'm', u"sire"},
+    {u'm', u"stallion"}, {u'm', u"ram"},     {u'm', u"boar"},   {u'm', u"bull"},     {u'm', u"tom"},
+    {u'm', u"jack"},     {u'm', u"cock"},    {u'm', u"rüde"},   {u'm', u"männlich"}, {u'm', u"mâle"},
+    {u'm', u"macho"},    {u'f', u"f"},       {u'f', u"female"}, {u'f', u"bitch"},    {u'f', u"doe"},
+    {u'f', u"dam"},      {u'f', u"mare"},    {u'f', u"ewe"},    {u'f', u"sow"},      {u'f', u"cow"},
+    {u'f', u"queen"},    {u'f', u"jenny"},   {u'f', u"hen"},    {u'f', u"hündin"},   {u'f', u"w"},
+    {u'f', u"weiblich"}, {u'f', u"femelle"}, {u'f', u"hembra"}, {u'u', u"u"},        {u'u', u"unknown"},
+};
+
+// English month names and their abbreviations ("Sept" too), January first.
+constexpr const char16_t *monthNames[12][3] = {
+    {u"january", u"jan", nullptr}, {u"february", u"feb", nullptr}, {u"march", u"mar", nullptr},
+    {u"april", u"apr", nullptr},   {u"may", nullptr, nullptr},     {u"june", u"jun", nullptr},
+    {u"july", u"jul", nullptr},    {u"august", u"aug", nullptr},   {u"september", u"sep", u"sept"},
+    {u"october", u"oct", nullptr}, {u"november", u"nov", nullptr}, {u"december", u"dec", nullptr},
+};
 
 struct DateParts
 {
@@ -49,6 +76,61 @@ std::optional<DateParts> splitDate(QStringView text)
     return DateParts{numbers[0], numbers[1], numbers[2], digits[0], digits[2]};
 }
 
+// The year of a date's last part: four digits as written, two digits in 2000 to 2099 (dates of
+// birth lie between 2000 and 2100).
+std::optional<int> yearOf(int number, int digits)
+{
+    if (digits == 4)
+        return number;
+    if (digits == 2)
+        return 2000 + number;
+    return std::nullopt;
+}
+
+// 1 to 12 for a month's name or abbreviation; 0 for any other word.
+int monthNumber(QStringView word)
+{
+    for (int month = 0; month < 12; ++month) {
+        for (const char16_t *name : monthNames[month]) {
+            if (name && word.compare(QStringView(name), Qt::CaseInsensitive) == 0)
+                return month + 1;
+        }
+    }
+    return 0;
+}
+
+// "12 March 2020", "12-Mar-20", "March 12, 2020": a day, a month's name and a year in either of
+// the two orders.
+QDate namedMonthDate(QStringView text)
+{
+    QList<QStringView> words;
+    qsizetype start = -1;
+    text = text.trimmed();
+    for (qsizetype index = 0; index <= text.size(); ++index) {
+        const bool separator = index == text.size() || text[index] == u' ' || text[index] == u'-' || text[index] == u'/'
+            || text[index] == u'.' || text[index] == u',';
+        if (!separator && start < 0)
+            start = index;
+        else if (separator && start >= 0) {
+            words.append(text.sliced(start, index - start));
+            start = -1;
+        }
+    }
+    if (words.size() != 3)
+        return {};
+    const int monthFirst = monthNumber(words[0]);
+    const int month = monthFirst > 0 ? monthFirst : monthNumber(words[1]);
+    const QStringView day = monthFirst > 0 ? words[1] : words[0];
+    const QStringView year = words[2];
+    const auto allDigits = [](QStringView word) {
+        return std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (month == 0 || day.size() > 2 || !allDigits(day) || !allDigits(year))
+        return {};
+    const std::optional<int> yearNumber = yearOf(year.toInt(), int(year.size()));
+    return yearNumber ? QDate(*yearNumber, month, day.toInt()) : QDate();
+}
+
 bool isDay(int day)
 {
     return day >= 1 && day <= 31;
@@ -59,18 +141,11 @@ bool isMonth(int month)
     return month >= 1 && month <= 12;
 }
 
-bool matchesIgnoringCase(QStringView text, std::initializer_list<const char16_t *> words)
-{
-    for (const char16_t *word : words) {
-        if (text.compare(QStringView(word), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
+// Spreadsheets also run a cell that starts with a tab or a carriage return.
 bool isFormulaStart(QChar character)
 {
-    return character == u'=' || character == u'+' || character == u'-' || character == u'@';
+    return character == u'=' || character == u'+' || character == u'-' || character == u'@' || character == u'\t'
+        || character == u'\r';
 }
 
 // Whether the text is "'"s (any number, none too) followed by a formula character.
@@ -90,13 +165,14 @@ DateShape dateShape(QStringView text)
         return DateShape::yearFirst;
     const std::optional<DateParts> parts = splitDate(text);
     if (!parts)
-        return DateShape::invalid;
+        return namedMonthDate(text).isValid() ? DateShape::namedMonth : DateShape::invalid;
     if (parts->firstDigits == 4)
         return QDate(parts->first, parts->second, parts->third).isValid() ? DateShape::yearFirst : DateShape::invalid;
-    if (parts->thirdDigits != 4)
+    const std::optional<int> year = yearOf(parts->third, parts->thirdDigits);
+    if (!year)
         return DateShape::invalid;
-    const bool dayFirst = QDate(parts->third, parts->second, parts->first).isValid();
-    const bool monthFirst = QDate(parts->third, parts->first, parts->second).isValid();
+    const bool dayFirst = QDate(*year, parts->second, parts->first).isValid();
+    const bool monthFirst = QDate(*year, parts->first, parts->second).isValid();
     if (dayFirst && monthFirst)
         return parts->first == parts->second ? DateShape::sameEitherWay : DateShape::eitherOrder;
     if (dayFirst)
@@ -111,15 +187,16 @@ std::optional<LocalDateTime> readDate(QStringView text, DateOrder order)
     if (const std::optional<LocalDateTime> stored = LocalDateTime::parseIso(text.trimmed()))
         return stored;
     const std::optional<DateParts> parts = splitDate(text);
-    if (!parts)
-        return std::nullopt;
     QDate date;
-    if (parts->firstDigits == 4)
+    const std::optional<int> year = parts ? yearOf(parts->third, parts->thirdDigits) : std::nullopt;
+    if (!parts)
+        date = namedMonthDate(text);
+    else if (parts->firstDigits == 4)
         date = QDate(parts->first, parts->second, parts->third);
-    else if (parts->thirdDigits == 4 && order == DateOrder::dayFirst && isDay(parts->first) && isMonth(parts->second))
-        date = QDate(parts->third, parts->second, parts->first);
-    else if (parts->thirdDigits == 4 && order == DateOrder::monthFirst && isMonth(parts->first) && isDay(parts->second))
-        date = QDate(parts->third, parts->first, parts->second);
+    else if (year && order == DateOrder::dayFirst && isDay(parts->first) && isMonth(parts->second))
+        date = QDate(*year, parts->second, parts->first);
+    else if (year && order == DateOrder::monthFirst && isMonth(parts->first) && isDay(parts->second))
+        date = QDate(*year, parts->first, parts->second);
     if (!date.isValid())
         return std::nullopt;
     return LocalDateTime::fromDate(date);
@@ -128,12 +205,12 @@ std::optional<LocalDateTime> readDate(QStringView text, DateOrder order)
 std::optional<QString> sexCode(QStringView text)
 {
     text = text.trimmed();
-    if (matchesIgnoringCase(text, {u"m", u"male", u"dog", u"buck", u"sire", u"stallion"}))
-        return QStringLiteral("m");
-    if (matchesIgnoringCase(text, {u"f", u"female", u"bitch", u"doe", u"dam", u"mare"}))
-        return QStringLiteral("f");
-    if (text.isEmpty() || matchesIgnoringCase(text, {u"u", u"unknown"}))
+    if (text.isEmpty())
         return QStringLiteral("u");
+    for (const SexWord &word : sexWords) {
+        if (text.compare(QStringView(word.word), Qt::CaseInsensitive) == 0)
+            return QString(QChar(word.code));
+    }
     return std::nullopt;
 }
 

@@ -59,7 +59,8 @@ struct ParentQuestion
     std::vector<ParentCandidate> candidates;
 };
 
-// A record whose name and date of birth an animal in the register has already.
+// A record whose name and date of birth an animal in the register has already, or an earlier
+// line of the file.
 struct DuplicateRecord
 {
     std::size_t record = 0;
@@ -67,6 +68,8 @@ struct DuplicateRecord
     QString name;
     Id storedId = 0;
     bool included = false;
+    // The earlier line of the file; 0 for an animal in the register.
+    qsizetype twinLine = 0;
 };
 
 // Everything an import would do, worked out before anything is written.

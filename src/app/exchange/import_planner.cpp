@@ -17,6 +17,19 @@ QString quotedText(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// "line 4", "lines 7, 8", "lines 7, 8, … and 990 more".
+QString linesText(const std::vector<qsizetype> &lines)
+{
+    constexpr std::size_t shown = 10;
+    QStringList numbers;
+    for (std::size_t index = 0; index < lines.size() && index < shown; ++index)
+        numbers.append(QString::number(lines[index]));
+    QString text = (lines.size() == 1 ? QStringLiteral("line ") : QStringLiteral("lines ")) + numbers.join(u", ");
+    if (lines.size() > shown)
+        text += QStringLiteral(" and %1 more").arg(lines.size() - shown);
+    return text;
+}
+
 } // namespace
 
 bool isReadablePicture(const QString &path, QString *reason)
@@ -61,6 +74,7 @@ ImportPlan ImportPlanner::plan()
     chooseDateOrder();
     indexBreeds();
     readRecords();
+    reportUnknownSexes();
     reportWindows1252Lines();
     markDuplicates();
     indexParents();
@@ -78,6 +92,12 @@ const QString &ImportPlanner::cell(std::size_t record, ColumnRole role) const
     const qsizetype column = _columns[std::size_t(role)];
     const QStringList &cells = _table.records[record].cells;
     return column >= 0 && column < cells.size() ? cells[column] : _empty;
+}
+
+const QString &ImportPlanner::cellAt(std::size_t record, std::size_t column) const
+{
+    const QStringList &cells = _table.records[record].cells;
+    return qsizetype(column) < cells.size() ? cells[qsizetype(column)] : _empty;
 }
 
 void ImportPlanner::warn(std::size_t record, const QString &reason)
@@ -135,15 +155,27 @@ void ImportPlanner::readRecords()
     }
 }
 
+// Spreadsheets leave out empty cells at a record's end and some programs add empty ones: only a
+// surplus cell with text is refused.
+bool ImportPlanner::hasCellsThatFit(std::size_t index)
+{
+    const QStringList &cells = _table.records[index].cells;
+    for (qsizetype column = _table.header.size(); column < cells.size(); ++column) {
+        if (!cells[column].trimmed().isEmpty()) {
+            skip(index, QStringLiteral("%1 cells where the header has %2").arg(cells.size()).arg(_table.header.size()));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ImportPlanner::readRecord(std::size_t index)
 {
-    const qsizetype cells = _table.records[index].cells.size();
-    if (cells != _table.header.size()) {
-        skip(index, QStringLiteral("%1 cells where the header has %2").arg(cells).arg(_table.header.size()));
+    if (!hasCellsThatFit(index))
         return false;
-    }
     Record &record = _records[index];
-    record.name = withoutFormulaGuard(cell(index, ColumnRole::name).trimmed());
+    // Not trimmed: the reader trimmed an unquoted cell, and a quoted one keeps its blanks.
+    record.name = withoutFormulaGuard(cell(index, ColumnRole::name));
     if (record.name.isEmpty()) {
         skip(index, QStringLiteral("no name"));
         return false;
@@ -164,10 +196,27 @@ bool ImportPlanner::readRecord(std::size_t index)
         record.sex = *code;
     } else {
         record.sex = QStringLiteral("u");
-        warn(index, QStringLiteral("the sex %1 is not one Kinlark knows: imported as unknown").arg(quotedText(sex)));
+        UnknownSex &unknown = _unknownSexes[sex.trimmed().toCaseFolded()];
+        if (unknown.records.empty())
+            unknown.text = sex.trimmed();
+        unknown.records.push_back(index);
     }
     record.breed = withoutFormulaGuard(cell(index, ColumnRole::breed).trimmed());
     return true;
+}
+
+// Each sex word Kinlark does not know is listed once, with its lines.
+void ImportPlanner::reportUnknownSexes()
+{
+    for (const UnknownSex &unknown : std::as_const(_unknownSexes)) {
+        std::vector<qsizetype> lines;
+        lines.reserve(unknown.records.size());
+        for (const std::size_t record : unknown.records)
+            lines.push_back(_table.records[record].line);
+        warn(unknown.records.front(),
+             QStringLiteral("the sex %1 is not one Kinlark knows: imported as unknown (%2)")
+                 .arg(quotedText(unknown.text), linesText(lines)));
+    }
 }
 
 void ImportPlanner::reportWindows1252Lines()
@@ -176,6 +225,8 @@ void ImportPlanner::reportWindows1252Lines()
         warnAt(line, QStringLiteral("some of its cells are not UTF-8, so they were read as Windows-1252"));
 }
 
+// A record is a duplicate when an animal of the register, or an earlier record of the file, has
+// its name and date of birth; the user may include it all the same.
 void ImportPlanner::markDuplicates()
 {
     QHash<QString, std::vector<const Animal *>> stored;
@@ -202,6 +253,34 @@ void ImportPlanner::markDuplicates()
             }
             break;
         }
+    }
+    markRepeatsInTheFile();
+}
+
+void ImportPlanner::markRepeatsInTheFile()
+{
+    QHash<std::pair<QString, QDate>, std::size_t> first;
+    for (std::size_t index = 0; index < _records.size(); ++index) {
+        Record &record = _records[index];
+        if (record.status != Record::Status::accepted)
+            continue;
+        const auto key = std::pair(record.name, record.dateOfBirth.date());
+        const auto found = first.constFind(key);
+        if (found == first.constEnd()) {
+            first.insert(key, index);
+            continue;
+        }
+        const qsizetype twinLine = _table.records[*found].line;
+        const bool included = _choices.includedDuplicates.count(index) > 0;
+        _plan.duplicates.push_back({index, _table.records[index].line, record.name, 0, included, twinLine});
+        if (included)
+            continue;
+        record.status = Record::Status::duplicate;
+        record.fileTwin = *found;
+        skip(index,
+             QStringLiteral("%1, born %2, is on line %3 already")
+                 .arg(record.name, record.dateOfBirth.date().toString(Qt::ISODate))
+                 .arg(twinLine));
     }
 }
 

@@ -17,8 +17,10 @@ bool isReadablePicture(const QString &path, QString *reason);
 
 // Works out what importing `table` into the register would do, as a pure computation: reads and
 // checks every record, maps its cells by `choices.mapping`, matches parents (by this file's ids,
-// then by name among the file's records, then in the register), finds duplicates, new breeds,
-// fields and options, and loops. Relative photo paths are taken from `baseFolder`.
+// then by name among the file's records, then in the register), finds duplicates (of the register
+// and of earlier lines), new breeds, fields and options, and loops. Relative photo paths are
+// taken from `baseFolder`. A record with fewer cells than the header has empty ones at its end;
+// surplus empty cells are ignored, a surplus cell with text skips the record.
 class ImportPlanner
 {
 public:
@@ -38,9 +40,19 @@ private:
         QString breed;
         std::size_t batchIndex = 0;
         Id storedTwin = 0;
+        // For a repeat of an earlier record of the file: that record.
+        std::optional<std::size_t> fileTwin;
+    };
+
+    // A sex word Kinlark does not know, with the records that have it.
+    struct UnknownSex
+    {
+        QString text;
+        std::vector<std::size_t> records;
     };
 
     const QString &cell(std::size_t record, ColumnRole role) const;
+    const QString &cellAt(std::size_t record, std::size_t column) const;
     void warn(std::size_t record, const QString &reason);
     void warnAt(qsizetype line, const QString &reason);
     void skip(std::size_t record, const QString &reason);
@@ -48,13 +60,17 @@ private:
     void chooseDateOrder();
     void readRecords();
     bool readRecord(std::size_t index);
+    bool hasCellsThatFit(std::size_t index);
+    void reportUnknownSexes();
     void reportWindows1252Lines();
     void markDuplicates();
+    void markRepeatsInTheFile();
     void buildAnimals();
 
     // Parents (import_planner_parents.cpp).
     void indexParents();
     RecordRef parentOf(std::size_t record, ParentRole role);
+    void warnUnknownParent(std::size_t record, ParentRole role, const QString &name);
     RecordRef refFor(const ParentCandidate &candidate) const;
     std::vector<ParentCandidate> candidatesNamed(const QString &name, ParentRole role, std::size_t self) const;
     ParentCandidate recordCandidate(std::size_t record) const;
@@ -87,11 +103,13 @@ private:
     std::array<qsizetype, 12> _columns{};
     std::vector<std::size_t> _fieldColumns;
     QString _empty;
+    QHash<QString, UnknownSex> _unknownSexes;
 
     // Parents: the file's ids, the file's records and the register's animals by folded name.
     QHash<QString, std::size_t> _recordsById;
     QHash<QString, std::vector<std::size_t>> _recordsByName;
     QHash<QString, std::vector<std::size_t>> _storedByName;
+    QHash<QString, std::vector<std::size_t>> _skippedByName;
 
     // Breeds and fields, stored or added by this import. A breed is keyed by its reference's kind
     // and value.

@@ -107,7 +107,7 @@ void ImportPlanner::addValues(std::size_t record, NewAnimal &animal)
 {
     const QString &breed = _records[record].breed;
     for (const std::size_t column : _fieldColumns) {
-        const QString &text = _table.records[record].cells[qsizetype(column)];
+        const QString &text = cellAt(record, column);
         const ColumnTarget &target = _choices.mapping[column];
         if (text.trimmed().isEmpty() || target.fieldName.trimmed().isEmpty())
             continue;
@@ -133,19 +133,20 @@ void ImportPlanner::addValues(std::size_t record, NewAnimal &animal)
 std::optional<QString> ImportPlanner::storedValue(std::size_t record, const RecordRef &field, const QString &label,
                                                   const QString &text)
 {
+    // A text keeps the blanks of a quoted cell; the reader trimmed an unquoted one.
     const QString trimmed = text.trimmed();
     CustomFieldType kind = CustomFieldType::text;
     if (field.kind == RecordRef::Kind::added) {
         const auto index = std::size_t(field.value);
         if (!_addedDeclared[index])
-            return guessedKindValue(index, trimmed);
+            return guessedKindValue(index, text);
         kind = _plan.batch.newFields[index].fieldType;
     } else if (const auto found = _storedFieldsById.find(field.value); found != _storedFieldsById.end()) {
         kind = found->second->fieldType;
     }
     switch (kind) {
     case CustomFieldType::text:
-        return withoutFormulaGuard(trimmed);
+        return withoutFormulaGuard(text);
     case CustomFieldType::number:
         return trimmed;
     case CustomFieldType::date:
@@ -156,7 +157,7 @@ std::optional<QString> ImportPlanner::storedValue(std::size_t record, const Reco
     case CustomFieldType::dropdown:
         return dropdownValue(record, field, label, withoutFormulaGuard(trimmed));
     }
-    return withoutFormulaGuard(trimmed);
+    return withoutFormulaGuard(text);
 }
 
 // A value for a field the import creates without a definition; the field's kind is settled once

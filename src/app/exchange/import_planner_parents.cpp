@@ -34,8 +34,12 @@ void ImportPlanner::indexParents()
                          .arg(id)
                          .arg(_table.records[*found].line));
         }
-        if (_records[index].status != Record::Status::rejected)
-            _recordsByName[_records[index].name.toCaseFolded()].push_back(index);
+        const Record &record = _records[index];
+        if (record.status == Record::Status::rejected)
+            _skippedByName[withoutFormulaGuard(cell(index, ColumnRole::name)).toCaseFolded()].push_back(index);
+        else if (!record.fileTwin)
+            // A repeat of an earlier line is found through that line.
+            _recordsByName[record.name.toCaseFolded()].push_back(index);
     }
     for (std::size_t index = 0; index < _contents.animals.size(); ++index)
         _storedByName[_contents.animals[index].name.toCaseFolded()].push_back(index);
@@ -80,6 +84,8 @@ RecordRef ImportPlanner::refFor(const ParentCandidate &candidate) const
     case Record::Status::accepted:
         return RecordRef::added(_records[record].batchIndex);
     case Record::Status::duplicate:
+        if (const std::optional<std::size_t> twin = _records[record].fileTwin)
+            return refFor({ParentCandidate::Kind::record, std::int64_t(*twin), {}});
         return RecordRef::stored(_records[record].storedTwin);
     case Record::Status::rejected:
         break;
@@ -96,7 +102,7 @@ RecordRef ImportPlanner::parentOf(std::size_t record, ParentRole role)
     const QString word = roleWord(role);
     const QString id = cell(record, role == ParentRole::sire ? ColumnRole::sireId : ColumnRole::damId).trimmed();
     const QString name =
-        withoutFormulaGuard(cell(record, role == ParentRole::sire ? ColumnRole::sire : ColumnRole::dam).trimmed());
+        withoutFormulaGuard(cell(record, role == ParentRole::sire ? ColumnRole::sire : ColumnRole::dam));
     if (!id.isEmpty()) {
         const auto found = _recordsById.constFind(id);
         if (found != _recordsById.constEnd()) {
@@ -123,7 +129,7 @@ RecordRef ImportPlanner::parentOf(std::size_t record, ParentRole role)
     if (candidates.size() == 1)
         return refFor(pick ? *pick : candidates.front());
     if (!pick && candidates.empty())
-        warn(record, QStringLiteral("no animal is named \"%2\": %1 left unknown").arg(word, name));
+        warnUnknownParent(record, role, name);
     else if (!pick)
         warn(record,
              QStringLiteral("%3 animals are named \"%2\": %1 left unknown unless you pick one")
@@ -131,6 +137,26 @@ RecordRef ImportPlanner::parentOf(std::size_t record, ParentRole role)
                  .arg(candidates.size()));
     _plan.parentQuestions.push_back({record, _table.records[record].line, role, name, std::move(candidates)});
     return pick ? refFor(*pick) : RecordRef();
+}
+
+// A parent name that no animal has: the animal itself, a line that is skipped, or nobody.
+void ImportPlanner::warnUnknownParent(std::size_t record, ParentRole role, const QString &name)
+{
+    const QString word = roleWord(role);
+    const QString key = name.toCaseFolded();
+    if (_records[record].name.toCaseFolded() == key) {
+        warn(record, QStringLiteral("%1 is named as its own %2").arg(_records[record].name, word));
+        return;
+    }
+    if (const auto skipped = _skippedByName.constFind(key); skipped != _skippedByName.constEnd()) {
+        warn(record,
+             QStringLiteral("%1 (line %2) is not imported: %3 left unknown")
+                 .arg(name)
+                 .arg(_table.records[skipped->front()].line)
+                 .arg(word));
+        return;
+    }
+    warn(record, QStringLiteral("no animal is named \"%2\": %1 left unknown").arg(word, name));
 }
 
 void ImportPlanner::findLoops()

@@ -93,8 +93,11 @@ private:
     void saveShot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("KINLARK_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            _window->root->grab().save(QDir(folder).filePath(name));
+        if (folder.isEmpty())
+            return;
+        // A tab just chosen lays itself out on a posted request: the picture shows it laid out.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        _window->root->grab().save(QDir(folder).filePath(name));
     }
 
 private slots:
@@ -129,7 +132,7 @@ private slots:
                                 "New breeds: Spitz\nNew fields: Spitz: Colour"));
         QCOMPARE(problemRows(),
                  (QStringList{"2 Warning: 2 animals are named \"Twin\": sire left unknown unless you pick one",
-                              "3 Warning: the sex \"gelding\" is not one Kinlark knows: imported as unknown",
+                              "3 Warning: the sex \"gelding\" is not one Kinlark knows: imported as unknown (line 3)",
                               "3 Warning: no animal is named \"Asta's sire\": sire left unknown", "4 Skipped: no name",
                               "5 Skipped: no date of birth", "6 Skipped: 8 cells where the header has 7",
                               "7 Skipped: Queen, born 2016-02-02, is already in the register"}));
