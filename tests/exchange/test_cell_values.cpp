@@ -23,6 +23,7 @@ private slots:
     void guessesColumns_data();
     void guessesColumns();
     void splitsFieldHeadersAfterKnownBreeds();
+    void takesUnknownHeadersAsFieldsOfTheRowsBreed();
     void readsFieldDefinitionsFromHeaders_data();
     void readsFieldDefinitionsFromHeaders();
 };
@@ -177,6 +178,20 @@ void TestCellValues::splitsFieldHeadersAfterKnownBreeds()
     // A second column of a role is left for the user to map.
     QCOMPARE(mapping[3].role, ColumnRole::unmapped);
     QCOMPARE(mapping[4], ColumnTarget::field(QStringLiteral("=Odd"), QStringLiteral("F")));
+}
+
+// With a breed column, a header that is no known column is a field of each row's breed; without
+// one it is left unmapped.
+void TestCellValues::takesUnknownHeadersAsFieldsOfTheRowsBreed()
+{
+    const QStringList header{QStringLiteral("Name"), QStringLiteral("Breed"), QStringLiteral("Colour"),
+                             QStringLiteral("name"), QStringLiteral(" "),     QStringLiteral("Collie: Coat")};
+    const ColumnMapping mapping = guessMapping(header, {});
+    QCOMPARE(mapping[2], ColumnTarget::field(QString(), QStringLiteral("Colour")));
+    QCOMPARE(mapping[3].role, ColumnRole::unmapped);
+    QCOMPARE(mapping[4].role, ColumnRole::unmapped);
+    QCOMPARE(mapping[5], ColumnTarget::field(QStringLiteral("Collie"), QStringLiteral("Coat")));
+    QCOMPARE(guessMapping({QStringLiteral("Name"), QStringLiteral("Colour")}, {}).at(1).role, ColumnRole::unmapped);
 }
 
 void TestCellValues::readsFieldDefinitionsFromHeaders_data()

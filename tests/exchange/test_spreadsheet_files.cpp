@@ -14,6 +14,7 @@ class TestSpreadsheetFiles : public QObject
 private slots:
     void plansFiles_data();
     void plansFiles();
+    void takesUnknownColumnsAsFieldsOfTheRowsBreed();
 };
 
 void TestSpreadsheetFiles::plansFiles_data()
@@ -84,6 +85,22 @@ void TestSpreadsheetFiles::plansFiles_data()
 void TestSpreadsheetFiles::plansFiles()
 {
     verifyPlanOfRow();
+}
+
+// A breeder's own column becomes a field of each row's breed, and any column left out is named.
+void TestSpreadsheetFiles::takesUnknownColumnsAsFieldsOfTheRowsBreed()
+{
+    const ImportPlan plan = planFor(QByteArray("Name;Sex;DOB;Father;Mother;Breed;Colour\n"
+                                               "Ash;m;2020-01-01;;;Collie;Black\nBee;f;2020-01-01;;;Poodle;White\n"));
+    QCOMPARE(animalsOf(plan),
+             (QStringList{"Ash m 2020-01-01 sire:- dam:- breed:#10 new:Colour=Black",
+                          "Bee f 2020-01-01 sire:- dam:- breed:new:Poodle new:Colour=White"}));
+    QCOMPARE(plan.newFieldLabels, (QStringList{"Collie: Colour", "Poodle: Colour"}));
+    QVERIFY(plan.notImportedColumns.isEmpty());
+
+    const ImportPlan withoutBreed = planFor(QByteArray("Name;DOB;Colour;;Name\nAsh;2020-01-01;Black;x;Ash\n"));
+    QCOMPARE(animalsOf(withoutBreed), QStringList{"Ash u 2020-01-01 sire:- dam:-"});
+    QCOMPARE(withoutBreed.notImportedColumns, (QStringList{"Colour", "Column 4", "Name"}));
 }
 
 QTEST_GUILESS_MAIN(TestSpreadsheetFiles)

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace kinlark {
 
@@ -162,24 +163,50 @@ QString targetLabel(const ColumnTarget &target)
     return {};
 }
 
+namespace {
+
+// Two columns that would fill the same field have the same key.
+QString fieldKey(const ColumnTarget &target)
+{
+    const QString definition = target.definition ? customFieldHeader({}, {}, *target.definition) : QString();
+    return target.breedName + u'\n' + target.fieldName + u'\n' + definition;
+}
+
+} // namespace
+
 ColumnMapping guessMapping(const QStringList &header, const QStringList &knownBreeds)
 {
     ColumnMapping mapping;
     mapping.reserve(std::size_t(header.size()));
     QList<ColumnRole> taken;
-    QList<ColumnTarget> takenFields;
+    QSet<QString> takenFields;
+    // Headers that are no known column, by their column.
+    std::vector<std::pair<std::size_t, QString>> unknown;
     for (const QString &cell : header) {
         const QString text = withoutFormulaGuard(cell.trimmed());
         const auto known = knownHeaders().constFind(normalized(text));
         ColumnTarget target =
             known != knownHeaders().constEnd() ? ColumnTarget::of(*known) : customFieldTarget(text, knownBreeds);
-        if (target.role == ColumnRole::customField ? takenFields.contains(target) : taken.contains(target.role))
+        if (target.role == ColumnRole::unmapped && !text.isEmpty())
+            unknown.emplace_back(mapping.size(), text);
+        if (target.role == ColumnRole::customField ? takenFields.contains(fieldKey(target))
+                                                   : taken.contains(target.role))
             target = {};
         if (target.role == ColumnRole::customField)
-            takenFields.append(target);
+            takenFields.insert(fieldKey(target));
         else if (target.role != ColumnRole::unmapped)
             taken.append(target.role);
         mapping.push_back(std::move(target));
+    }
+    // With a breed column, any other header is a field of each row's breed, so no column is left out unseen.
+    if (!taken.contains(ColumnRole::breed))
+        return mapping;
+    for (const auto &[column, text] : unknown) {
+        ColumnTarget field = ColumnTarget::field(QString(), text);
+        if (takenFields.contains(fieldKey(field)))
+            continue;
+        takenFields.insert(fieldKey(field));
+        mapping[column] = std::move(field);
     }
     return mapping;
 }

@@ -63,8 +63,9 @@ QString targetLabel(const ColumnTarget &target);
 // The target each header suggests: the export's own headers and common alternatives ("DOB",
 // "birth date", "father", "mother", "gender", ...), compared without regard to case, spaces,
 // "_" and "-"; "<breed>: <field>" as a field of that breed, where a header holds ": " more than
-// once split after one of `knownBreeds` when one fits. Every other header is left unmapped, and
-// so is a header whose role an earlier column already has.
+// once split after one of `knownBreeds` when one fits. When a column is the breed, every other
+// header becomes a field of each row's breed named like it; without one, such a header is left
+// unmapped. A header whose role or field an earlier column already has is left unmapped.
 ColumnMapping guessMapping(const QStringList &header, const QStringList &knownBreeds);
 
 } // namespace kinlark

@@ -93,6 +93,8 @@ struct ImportPlan
     std::vector<ParentQuestion> parentQuestions;
     std::vector<DuplicateRecord> duplicates;
     QStringList newFieldLabels;
+    // The headers of the columns left unmapped ("Column 4" for one without a header).
+    QStringList notImportedColumns;
     int skippedRecords = 0;
     int warnings = 0;
 

@@ -76,6 +76,7 @@ ImportPlan ImportPlanner::plan()
     readRecords();
     reportUnknownSexes();
     reportWindows1252Lines();
+    listColumnsNotImported();
     markDuplicates();
     indexParents();
     createMappedFields();
@@ -98,6 +99,13 @@ const QString &ImportPlanner::cellAt(std::size_t record, std::size_t column) con
 {
     const QStringList &cells = _table.records[record].cells;
     return qsizetype(column) < cells.size() ? cells[qsizetype(column)] : _empty;
+}
+
+// The column's header as the preview shows it.
+QString ImportPlanner::columnName(std::size_t column) const
+{
+    const QString header = _table.header.value(qsizetype(column));
+    return header.trimmed().isEmpty() ? QStringLiteral("Column %1").arg(column + 1) : header;
 }
 
 void ImportPlanner::warn(std::size_t record, const QString &reason)
@@ -223,6 +231,14 @@ void ImportPlanner::reportWindows1252Lines()
 {
     for (const qsizetype line : _table.windows1252Lines)
         warnAt(line, QStringLiteral("some of its cells are not UTF-8, so they were read as Windows-1252"));
+}
+
+void ImportPlanner::listColumnsNotImported()
+{
+    for (std::size_t column = 0; column < std::size_t(_table.header.size()); ++column) {
+        if (column >= _choices.mapping.size() || _choices.mapping[column].role == ColumnRole::unmapped)
+            _plan.notImportedColumns.append(columnName(column));
+    }
 }
 
 // A record is a duplicate when an animal of the register, or an earlier record of the file, has

@@ -53,6 +53,7 @@ private:
 
     const QString &cell(std::size_t record, ColumnRole role) const;
     const QString &cellAt(std::size_t record, std::size_t column) const;
+    QString columnName(std::size_t column) const;
     void warn(std::size_t record, const QString &reason);
     void warnAt(qsizetype line, const QString &reason);
     void skip(std::size_t record, const QString &reason);
@@ -63,6 +64,7 @@ private:
     bool hasCellsThatFit(std::size_t index);
     void reportUnknownSexes();
     void reportWindows1252Lines();
+    void listColumnsNotImported();
     void markDuplicates();
     void markRepeatsInTheFile();
     void buildAnimals();

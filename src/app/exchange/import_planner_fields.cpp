@@ -111,7 +111,7 @@ void ImportPlanner::addValues(std::size_t record, NewAnimal &animal)
         const ColumnTarget &target = _choices.mapping[column];
         if (text.trimmed().isEmpty() || target.fieldName.trimmed().isEmpty())
             continue;
-        const QString header = _table.header[qsizetype(column)];
+        const QString header = columnName(column);
         if (breed.isEmpty()) {
             warn(record,
                  QStringLiteral("the animal has no breed, so the value of column \"%1\" is left out").arg(header));

@@ -205,13 +205,39 @@ private slots:
     void changingAColumnMapping()
     {
         QVERIFY(openPreview("name,dob,notes\r\nA,2020-01-01,x\r\n"));
-        QCOMPARE(counts(), QStringLiteral("1 new animal · 0 lines skipped · 0 new breeds · 0 new fields · 0 warnings"));
+        QCOMPARE(counts(),
+                 QStringLiteral("1 new animal · 0 lines skipped · 0 new breeds · 0 new fields · 0 warnings\n"
+                                "Not imported: notes"));
         // "notes" as the name: the first line has a name of "x".
         auto *notes = _page->findChild<QComboBox *>(QStringLiteral("column2"));
         QVERIFY(notes);
         QCOMPARE(notes->currentText(), QStringLiteral("Not imported"));
         QVERIFY(replanAfter([notes] { notes->setCurrentIndex(notes->findText(QStringLiteral("Sire (name)"))); }));
         QCOMPARE(problemRows(), QStringList{"2 Warning: no animal is named \"x\": sire left unknown"});
+    }
+
+    // A breeder's own column becomes a field of each row's breed, shown before anything is written.
+    void previewShowsTheFieldItWillCreate()
+    {
+        QVERIFY(openPreview("Name;Sex;DOB;Father;Mother;Breed;Colour\r\n"
+                            "Asta;f;2021-05-04;;;Spitz;white\r\nBruno;m;2021-05-05;;;Spitz;black\r\n"));
+        QCOMPARE(counts(),
+                 QStringLiteral("2 new animals · 0 lines skipped · 1 new breed · 1 new field · 0 warnings\n"
+                                "New breeds: Spitz\nNew fields: Spitz: Colour"));
+        child<QTabWidget>("importTabs")->setCurrentIndex(1);
+        QCOMPARE(child<QComboBox>("column6")->currentText(), QStringLiteral("Field of the row's breed: Colour"));
+        saveShot(QStringLiteral("csv-preview-colour.png"));
+
+        OperationWatch importing(_page, QStringLiteral("runImport"));
+        QTest::mouseClick(child<QPushButton>("runImportButton"), Qt::LeftButton);
+        QVERIFY(importing.waitFor());
+        QTRY_VERIFY(_result.has_value());
+        const Rows values = _env->query(QStringLiteral(
+            "SELECT a.name AS name, f.fieldName AS field, v.value AS value FROM CustomFieldValues v "
+            "JOIN Animals a ON a.id = v.animalId JOIN CustomFields f ON f.id = v.customFieldId ORDER BY a.name"));
+        QCOMPARE(values.size(), std::size_t(2));
+        QCOMPARE(values[0].value(u"field"), Value(QStringLiteral("Colour")));
+        QCOMPARE(values[1].value(u"value"), Value(QStringLiteral("black")));
     }
 
     void fileThatCannotBeImportedSaysWhy()

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace kinlark {
 
 namespace {
@@ -46,6 +48,17 @@ CsvImport::Progress progressOn(QProgressBar *bar)
 QString counted(qsizetype count, const QString &one, const QString &many)
 {
     return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
+}
+
+// The first names of a list, and how many more there are: a file of thousands of columns gives a
+// summary of a few lines.
+QString listed(const QStringList &names)
+{
+    constexpr qsizetype shown = 10;
+    QString text = names.first(std::min(shown, names.size())).join(QStringLiteral(", "));
+    if (names.size() > shown)
+        text += QStringLiteral(" and %1 more").arg(names.size() - shown);
+    return text;
 }
 
 } // namespace
@@ -104,9 +117,11 @@ void CsvImportPage::_showPlan(ImportPlan plan)
         counted(plan.warnings, QStringLiteral("warning"), QStringLiteral("warnings"))};
     QString text = counts.join(QStringLiteral(" · "));
     if (!plan.batch.newBreeds.isEmpty())
-        text += QStringLiteral("\nNew breeds: ") + plan.batch.newBreeds.join(QStringLiteral(", "));
+        text += QStringLiteral("\nNew breeds: ") + listed(plan.batch.newBreeds);
     if (!plan.newFieldLabels.isEmpty())
-        text += QStringLiteral("\nNew fields: ") + plan.newFieldLabels.join(QStringLiteral(", "));
+        text += QStringLiteral("\nNew fields: ") + listed(plan.newFieldLabels);
+    if (!plan.notImportedColumns.isEmpty())
+        text += QStringLiteral("\nNot imported: ") + listed(plan.notImportedColumns);
     _counts->setText(text);
     _dateOrderRow->setVisible(plan.dateOrderNeeded || _dateOrder->currentIndex() > 0);
 
