@@ -2,6 +2,7 @@
 // value of every field for the breeds' animals: the export (read and write), the import preview
 // (read the file, map the columns, match the parents, plan) and the import itself (snapshot and
 // the one transaction) into an empty register.
+#include "database/database_backup.h"
 #include "database/database_helper.h"
 #include "database/exchange_store.h"
 #include "database/internal/database.h"
@@ -154,7 +155,7 @@ void BM_Import(benchmark::State &state)
                                 "DELETE FROM Breeds;");
             })
             .waitForFinished();
-        QDir(QDir(files().target.path()).filePath(QStringLiteral("backups"))).removeRecursively();
+        QDir(DatabaseBackup::backupFolderFor(database->path())).removeRecursively();
         state.ResumeTiming();
         const ImportOutcome outcome =
             QCoro::waitFor(CsvImport().run(plan, [](const QString &source) { return source; }));

@@ -168,7 +168,8 @@ void TestCsvImportJob::refusesFilesBeforeWriting()
     }
     QVERIFY_THROWS_EXCEPTION(CsvReadError, awaitTask(import.load(_files->filePath(QStringLiteral("missing.csv")))));
     QCOMPARE(databaseFileBytes(*_env), before);
-    QVERIFY(!QFileInfo::exists(QDir(_env->documentsPath()).filePath(QStringLiteral("backups"))));
+    // No snapshot either: the import never got as far as writing one.
+    QCOMPARE(filesIn(DatabaseBackup::backupFolderFor(_env->databasePath())), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCsvImportJob)
