@@ -360,6 +360,8 @@ private slots:
         QTest::newRow("right to left") << QStringLiteral("שלום") << QString();
         QTest::newRow("emoji only") << QStringLiteral("\U0001F436\U0001F431\U0001F42D") << QStringLiteral("???");
         QTest::newRow("1000 cyrillic characters") << QStringLiteral("Дружок ").repeated(143).left(1000) << QString();
+        QTest::newRow("a name of 1 MiB") << QStringLiteral("Start ") + QString(1 << 20, QLatin1Char('x'))
+                                         << QStringLiteral("Start xxx");
     }
 
     void unusualNamesStillGiveAChart()

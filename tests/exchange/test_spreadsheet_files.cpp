@@ -80,6 +80,13 @@ void TestSpreadsheetFiles::plansFiles_data()
         << QStringList{"Zoë u 2020-01-01 sire:- dam:-", "Boris Боря u 2020-01-01 sire:- dam:-",
                        "René u 2020-01-01 sire:- dam:-"}
         << QStringList{"4 warning: some of its cells are not UTF-8, so they were read as Windows-1252"} << false;
+    QTest::newRow("cells longer than 10,000 characters")
+        << (QByteArray("name,dob,notes\n") + QByteArray(10000, 'a') + ",2020-01-01,\nB,2020-01-01,"
+            + QByteArray(10001, 'b') + "\n" + QByteArray(10001, 'c') + ",2020-01-01," + QByteArray(10001, 'c') + "\n")
+        << none << QStringList{QString(10000, u'a') + " u 2020-01-01 sire:- dam:-"}
+        << QStringList{"3 skipped: the cell of column \"notes\" is longer than 10,000 characters",
+                       "4 skipped: the cells of columns \"name\", \"notes\" are longer than 10,000 characters"}
+        << false;
 }
 
 void TestSpreadsheetFiles::plansFiles()

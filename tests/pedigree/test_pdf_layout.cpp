@@ -273,12 +273,37 @@ private slots:
         QVERIFY(isPaper(at(0.25, 0.25).rgb())); // cut off by the rounded corner
     }
 
+    // What went wrong in words, with libharu's code after them, never the code alone.
     void libharuErrorsBecomeExceptions()
     {
         PdfColumn column;
         column.add(text(QStringLiteral("x")));
         PdfDocument document;
-        QVERIFY_THROWS_EXCEPTION(PdfError, document.addPage(QSizeF(20000, 612), QMarginsF(), column));
+        try {
+            document.addPage(QSizeF(20000, 612), QMarginsF(), column);
+            QFAIL("the page was added");
+        } catch (const PdfError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("a size or position was beyond what a PDF allows while adding a page (PDF library "
+                                    "error 0x1054, detail 0)"));
+        }
+    }
+
+    // A text of any length gives a page, also on one unbounded line: laid out to its first 10,000
+    // characters and "…".
+    void longTextIsCutAndDrawn()
+    {
+        PdfStack stack;
+        stack.add(std::make_unique<PdfSpacer>(728, 548));
+        auto longText = text(QStringLiteral("Start ") + QString(1 << 20, QLatin1Char('x')), 14);
+        const PdfText *line = longText.get();
+        stack.add(std::move(longText), PdfStack::Room::Unbounded);
+        const PdfReader reader(renderPage(stack));
+        QVERIFY(reader.isValid());
+        QVERIFY(reader.copiedText().startsWith(QStringLiteral("Start xxx")));
+        QCOMPARE(line->lines().size(), 1);
+        QCOMPARE(line->lines().first().size(), 10001);
+        QVERIFY(line->lines().first().endsWith(QChar(0x2026)));
     }
 };
 

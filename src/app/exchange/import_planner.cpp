@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -174,7 +175,20 @@ bool ImportPlanner::hasCellsThatFit(std::size_t index)
             return false;
         }
     }
-    return true;
+    QStringList tooLong;
+    for (qsizetype column = 0; column < cells.size(); ++column) {
+        if (cells[column].size() > maximumCellCharacters)
+            tooLong.append(quotedText(columnName(std::size_t(column))));
+    }
+    if (tooLong.isEmpty())
+        return true;
+    skip(index,
+         QStringLiteral("the %1 %2 %3 longer than %4 characters")
+             .arg(tooLong.size() == 1 ? QStringLiteral("cell of column") : QStringLiteral("cells of columns"),
+                  tooLong.join(QStringLiteral(", ")),
+                  tooLong.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                  QLocale(QLocale::English).toString(maximumCellCharacters)));
+    return false;
 }
 
 bool ImportPlanner::readRecord(std::size_t index)

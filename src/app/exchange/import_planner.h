@@ -20,7 +20,8 @@ bool isReadablePicture(const QString &path, QString *reason);
 // then by name among the file's records, then in the register), finds duplicates (of the register
 // and of earlier lines), new breeds, fields and options, and loops. Relative photo paths are
 // taken from `baseFolder`. A record with fewer cells than the header has empty ones at its end;
-// surplus empty cells are ignored, a surplus cell with text skips the record.
+// surplus empty cells are ignored, a surplus cell with text, or a cell longer than
+// `maximumCellCharacters`, skips the record.
 class ImportPlanner
 {
 public:
@@ -28,6 +29,8 @@ public:
                   QString baseFolder, PhotoCheck photoCheck = &isReadablePicture);
 
     ImportPlan plan();
+
+    static constexpr qsizetype maximumCellCharacters = 10000;
 
 private:
     struct Record

@@ -28,14 +28,48 @@ void HaruDocument::onError(HPDF_STATUS errorNumber, HPDF_STATUS detailNumber, vo
     }
 }
 
+QString haruErrorText(HPDF_STATUS error)
+{
+    switch (error) {
+    case HPDF_FAILD_TO_ALLOC_MEM:
+        return QStringLiteral("there was not enough memory");
+    case HPDF_STRING_OUT_OF_RANGE:
+        return QStringLiteral("a text was too long for a PDF");
+    case HPDF_REAL_OUT_OF_RANGE:
+    case HPDF_PAGE_OUT_OF_RANGE:
+    case HPDF_PAGE_INVALID_SIZE:
+        return QStringLiteral("a size or position was beyond what a PDF allows");
+    case HPDF_INVALID_IMAGE:
+    case HPDF_INVALID_JPEG_DATA:
+    case HPDF_INVALID_PNG_IMAGE:
+    case HPDF_LIBPNG_ERROR:
+    case HPDF_UNSUPPORTED_JPEG_FORMAT:
+        return QStringLiteral("a picture could not be put into the PDF");
+    case HPDF_TTF_CANNOT_EMBEDDING_FONT:
+    case HPDF_TTF_INVALID_CMAP:
+    case HPDF_TTF_INVALID_FOMAT:
+    case HPDF_TTF_MISSING_TABLE:
+    case HPDF_INVALID_FONT:
+    case HPDF_INVALID_FONTDEF_DATA:
+        return QStringLiteral("a font could not be put into the PDF");
+    case HPDF_FILE_IO_ERROR:
+    case HPDF_FILE_OPEN_ERROR:
+    case HPDF_ZLIB_ERROR:
+        return QStringLiteral("the PDF could not be written");
+    default:
+        return QStringLiteral("the PDF library failed");
+    }
+}
+
 void HaruDocument::check(const char *step)
 {
     if (_errorNumber == HPDF_OK)
         return;
-    const QString message = QStringLiteral("PDF error 0x%1 (detail %2) while %3")
+    // The code stays for a report, after words the user can read.
+    const QString message = QStringLiteral("%1 while %2 (PDF library error 0x%3, detail %4)")
+                                .arg(haruErrorText(_errorNumber), QLatin1String(step))
                                 .arg(_errorNumber, 4, 16, QLatin1Char('0'))
-                                .arg(_detailNumber)
-                                .arg(QLatin1String(step));
+                                .arg(_detailNumber);
     _errorNumber = _detailNumber = HPDF_OK;
     HPDF_ResetError(_doc);
     throw PdfError(message);

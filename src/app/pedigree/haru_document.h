@@ -20,7 +20,8 @@ public:
 
     HPDF_Doc handle() const { return _doc; }
 
-    // Throws PdfError naming `step` when libharu has reported an error since the last check.
+    // Throws PdfError naming `step` when libharu has reported an error since the last check: what
+    // went wrong in words, then libharu's code.
     void check(const char *step);
     // Forgets an error libharu has reported since the last check, for a step whose failure the
     // caller tolerates; returns whether there was one.
@@ -36,5 +37,8 @@ private:
     HPDF_STATUS _errorNumber = HPDF_OK;
     HPDF_STATUS _detailNumber = HPDF_OK;
 };
+
+// A libharu error code in words ("a text was too long for a PDF").
+QString haruErrorText(HPDF_STATUS error);
 
 } // namespace kinlark

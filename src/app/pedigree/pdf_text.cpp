@@ -94,12 +94,25 @@ private:
     qreal _width;
 };
 
+// The text up to `PdfText::maximumCharacters` (ending between two characters) and "…", or the
+// whole text when it is no longer.
+QString withinLimit(const QString &text)
+{
+    if (text.size() <= PdfText::maximumCharacters)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(PdfText::maximumCharacters);
+    if (!finder.isAtBoundary())
+        finder.toPreviousBoundary();
+    return text.left(finder.position()) + QChar(0x2026);
+}
+
 } // namespace
 
 PdfText::PdfText(const QString &text, const PdfTextStyle &style) : _style(style)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|[\n\r\u2028\u2029\u0085\v\f]"));
-    QString composed = text.normalized(QString::NormalizationForm_C);
+    QString composed = withinLimit(text).normalized(QString::NormalizationForm_C);
     composed.replace(QLatin1Char('\t'), QLatin1Char(' '));
     _paragraphs = composed.split(lineBreak);
 }

@@ -15,10 +15,13 @@ namespace kinlark {
 // between words, or inside a word too long for a line (never inside a character with its
 // combining marks). Lines are set at 1.15 times the font size, the extra space shared above and
 // below the letters. An empty text is one empty line high. Right-to-left text is drawn in the
-// order it is stored.
+// order it is stored. A text longer than `maximumCharacters` is laid out to there and ends in "…":
+// no page shows more at a readable size, and a line of it stays within what a PDF allows.
 class PdfText : public PdfElement
 {
 public:
+    static constexpr qsizetype maximumCharacters = 10000;
+
     // Distance between two baselines, per point of font size.
     static constexpr qreal lineSpacing = 1.15;
 

@@ -339,6 +339,32 @@ private slots:
         QCOMPARE(_env->storedAnimal(id).name, QStringLiteral("Bella"));
     }
 
+    // A name of any length in the register (another program may have written one) opens cut to
+    // what an input can edit at once, and a save that leaves the name alone keeps it whole; typing
+    // in the input makes its text the name.
+    void longNameIsShownCutAndKeptWhole()
+    {
+        const QString name = QStringLiteral("Start ") + QString(1 << 20, QLatin1Char('x'));
+        const Id id = insertAnimalRow(*_env, name, QStringLiteral("f"), QStringLiteral("2021-01-02T00:00:00.000"));
+        open(_env->storedAnimal(id));
+        const QString shown = nameInput()->text();
+        QCOMPARE(shown.size(), 10001);
+        QVERIFY(shown.startsWith(QStringLiteral("Start xxx")));
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QTest::mouseClick(sexChoice(QStringLiteral("Unknown")), Qt::LeftButton);
+        button(QStringLiteral("Save Animal"))->click();
+        QTRY_VERIFY(_opened->closed);
+        QVERIFY(_env->storedAnimal(id).name == name);
+        QCOMPARE(_env->storedAnimal(id).sex, QStringLiteral("u"));
+
+        open(_env->storedAnimal(id));
+        nameInput()->end(false);
+        QTest::keyClicks(nameInput(), QStringLiteral(" II"));
+        button(QStringLiteral("Save Animal"))->click();
+        QTRY_VERIFY(_opened->closed);
+        QCOMPARE(_env->storedAnimal(id).name, shown + QStringLiteral(" II"));
+    }
+
     void dateOfBirthRange()
     {
         open();

@@ -11,6 +11,7 @@
 #include "toolkit/form_widgets.h"
 #include "toolkit/icons.h"
 #include "toolkit/labeled_input.h"
+#include "toolkit/long_text.h"
 #include "toolkit/message_line.h"
 #include "toolkit/navigator.h"
 #include "toolkit/screen_operation.h"
@@ -133,7 +134,8 @@ QWidget *AnimalDetails::_buildBody()
     connect(_photo, &AnimalPhoto::photoRemoved, this, [this] { _photoPath.reset(); });
     column->addWidget(_photo);
 
-    _nameInput = new QLineEdit(_name);
+    // A stored name too long to edit is shown cut; saving without typing in the input keeps it whole.
+    _nameInput = new QLineEdit(shownInInput(_name));
     _nameInput->setObjectName(QStringLiteral("nameInput"));
     _nameField = new LabeledInput(QStringLiteral("Name *"), _nameInput, body);
     connect(_nameInput, &QLineEdit::textChanged, this, [this](const QString &text) { _name = text; });

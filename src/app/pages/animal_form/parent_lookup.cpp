@@ -5,6 +5,7 @@
 #include "toolkit/icons.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/labeled_input.h"
+#include "toolkit/long_text.h"
 #include "toolkit/scroll_into_view.h"
 #include "toolkit/theme.h"
 
@@ -151,7 +152,7 @@ QCoro::Task<> ParentLookup::search(QString text)
 void ParentLookup::showInitialName(const QString &name)
 {
     if (!_editedByUser)
-        _input->setText(name);
+        _input->setText(shownInInput(name));
 }
 
 void ParentLookup::_choose(int index)
@@ -160,7 +161,7 @@ void ParentLookup::_choose(int index)
         return;
     const Animal chosen = _results[std::size_t(index)];
     _editedByUser = true;
-    _input->setText(chosen.name);
+    _input->setText(shownInInput(chosen.name));
     search(QString());
     emit parentChosen(chosen);
 }
