@@ -1,7 +1,7 @@
 // CSV export and import of a register of 100,000 animals, two breeds with three fields each and a
 // value of every field for the breeds' animals: the export (read and write), the import preview
 // (read the file, map the columns, match the parents, plan) and the import itself (snapshot and
-// the one transaction) into an empty register.
+// the one transaction) into an empty register; and the preview of a file of 10,000 columns.
 #include "database/database_backup.h"
 #include "database/database_helper.h"
 #include "database/exchange_store.h"
@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -103,6 +104,7 @@ struct Files
     QTemporaryDir target;
     QTemporaryDir output;
     QString csv() const { return output.filePath(QStringLiteral("animals.csv")); }
+    QString wideCsv() const { return output.filePath(QStringLiteral("wide.csv")); }
 };
 
 Files &files()
@@ -163,11 +165,44 @@ void BM_Import(benchmark::State &state)
     }
 }
 
+// A file of 10,000 columns ("Angus: Extra 1" ...) and ten animals, about 170 KB: read, mapped and
+// planned, 9,997 new fields.
+void writeWideFile()
+{
+    QByteArray header("Name,DOB,Breed");
+    for (int column = 1; column <= 9997; ++column)
+        header += ",Angus: Extra " + QByteArray::number(column);
+    QFile file(files().wideCsv());
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(header + "\r\n");
+    for (int animal = 0; animal < 10; ++animal) {
+        QByteArray line = "Animal " + QByteArray::number(animal) + ",2020-01-01,Angus";
+        for (int column = 1; column <= 9997; ++column)
+            line += "," + QByteArray::number(column % 10);
+        file.write(line + "\r\n");
+    }
+}
+
+void BM_WideImportPreview(benchmark::State &state)
+{
+    const RegisterContents empty;
+    for (auto _ : state) {
+        const CsvTable table = CsvReader::readFile(files().wideCsv());
+        ImportChoices choices;
+        choices.mapping = guessMapping(table.header, {});
+        const ImportPlan plan = ImportPlanner(table, empty, choices, files().output.path(), {}).plan();
+        if (plan.batch.newFields.size() != 9997)
+            state.SkipWithError("not every field was planned");
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ImportPreview)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_WideImportPreview)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char **argv)
 {
@@ -178,6 +213,7 @@ int main(int argc, char **argv)
     database->run([](SQLite::Database &connection) { fillRegister(connection); }).waitForFinished();
     // The preview and the import read the file the export writes.
     CsvExport::writeFile(QCoro::waitFor(ExchangeStore().readRegister()), files().csv());
+    writeWideFile();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

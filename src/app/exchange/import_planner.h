@@ -122,8 +122,21 @@ private:
     static BreedKey keyOf(const RecordRef &breed) { return {int(breed.kind), breed.value}; }
     QHash<QString, RecordRef> _breedsByName;
     QHash<QString, RecordRef> _breedsByFoldedName;
-    std::map<BreedKey, std::vector<std::size_t>> _storedFields;
-    std::map<BreedKey, std::vector<std::size_t>> _addedFields;
+    // Each breed's fields, stored ones first, by exact and by folded name (the first of a name).
+    struct BreedFields
+    {
+        QHash<QString, RecordRef> byName;
+        QHash<QString, RecordRef> byFoldedName;
+        void add(const QString &name, const RecordRef &field)
+        {
+            if (!byName.contains(name))
+                byName.insert(name, field);
+            const QString folded = name.toCaseFolded();
+            if (!byFoldedName.contains(folded))
+                byFoldedName.insert(folded, field);
+        }
+    };
+    std::map<BreedKey, BreedFields> _fieldsOfBreed;
     std::map<BreedKey, std::int64_t> _nextDisplayOrder;
     std::map<Id, const CustomField *> _storedFieldsById;
     // For an added field whose header gives no definition: whether every value given for it so

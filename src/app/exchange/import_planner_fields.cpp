@@ -37,7 +37,7 @@ void ImportPlanner::indexBreeds()
     for (std::size_t index = 0; index < _contents.fields.size(); ++index) {
         const CustomField &field = _contents.fields[index];
         const BreedKey key = keyOf(RecordRef::stored(field.breedId));
-        _storedFields[key].push_back(index);
+        _fieldsOfBreed[key].add(field.fieldName, RecordRef::stored(field.id.value_or(0)));
         _nextDisplayOrder[key] = std::max(_nextDisplayOrder[key], field.displayOrder + 1);
         if (field.id)
             _storedFieldsById[*field.id] = &field;
@@ -62,19 +62,12 @@ RecordRef ImportPlanner::fieldRef(const RecordRef &breed, const QString &breedNa
 {
     const BreedKey key = keyOf(breed);
     const QString &fieldName = target.fieldName;
-    const QString folded = fieldName.toCaseFolded();
-    for (const bool exact : {true, false}) {
-        for (const std::size_t index : _storedFields[key]) {
-            const QString &name = _contents.fields[index].fieldName;
-            if (exact ? name == fieldName : name.toCaseFolded() == folded)
-                return RecordRef::stored(_contents.fields[index].id.value_or(0));
-        }
-        for (const std::size_t index : _addedFields[key]) {
-            const QString &name = _plan.batch.newFields[index].fieldName;
-            if (exact ? name == fieldName : name.toCaseFolded() == folded)
-                return RecordRef::added(index);
-        }
-    }
+    BreedFields &fields = _fieldsOfBreed[key];
+    if (const auto exact = fields.byName.constFind(fieldName); exact != fields.byName.constEnd())
+        return *exact;
+    if (const auto loose = fields.byFoldedName.constFind(fieldName.toCaseFolded());
+        loose != fields.byFoldedName.constEnd())
+        return *loose;
     const std::size_t index = _plan.batch.newFields.size();
     NewCustomField added{breed, fieldName, CustomFieldType::text, _nextDisplayOrder[key]++, std::nullopt, false};
     if (target.definition) {
@@ -84,7 +77,7 @@ RecordRef ImportPlanner::fieldRef(const RecordRef &breed, const QString &breedNa
     }
     _plan.batch.newFields.push_back(std::move(added));
     _plan.newFieldLabels.append(customFieldHeader(breedName, fieldName));
-    _addedFields[key].push_back(index);
+    fields.add(fieldName, RecordRef::added(index));
     _addedDeclared.push_back(target.definition.has_value());
     _addedAllDates.push_back(true);
     _addedAllNumbers.push_back(true);

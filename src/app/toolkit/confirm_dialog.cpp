@@ -16,7 +16,8 @@ namespace {
 // Wide enough that a four-line message does not wrap into a narrow column.
 constexpr int messageWidth = 440;
 
-QDialog *createConfirmDialog(QWidget *parent, const QString &title, const QString &message)
+// `confirmText` empty: "Delete" in red.
+QDialog *createConfirmDialog(QWidget *parent, const QString &title, const QString &message, const QString &confirmText)
 {
     auto *dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("confirmDialog"));
@@ -42,12 +43,13 @@ QDialog *createConfirmDialog(QWidget *parent, const QString &title, const QStrin
     // A plain row instead of QDialogButtonBox: the order "Cancel" then "Delete" is fixed on every platform.
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    auto *remove = new QPushButton(QStringLiteral("Delete"), dialog);
-    remove->setObjectName(QStringLiteral("deleteButton"));
+    auto *remove = new QPushButton(confirmText.isEmpty() ? QStringLiteral("Delete") : confirmText, dialog);
+    remove->setObjectName(confirmText.isEmpty() ? QStringLiteral("deleteButton") : QStringLiteral("confirmButton"));
     remove->setAutoDefault(false);
     cancel->setFlat(true);
     remove->setFlat(true);
-    remove->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().error.name()));
+    if (confirmText.isEmpty())
+        remove->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().error.name()));
     cancel->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(remove, &QPushButton::clicked, dialog, &QDialog::accept);
@@ -70,7 +72,12 @@ QDialog *createConfirmDialog(QWidget *parent, const QString &title, const QStrin
 
 QCoro::Task<bool> showConfirmDialog(QWidget *parent, QString title, QString message)
 {
-    QPointer<QDialog> dialog = createConfirmDialog(parent, title, message);
+    return showConfirmDialog(parent, std::move(title), std::move(message), QString());
+}
+
+QCoro::Task<bool> showConfirmDialog(QWidget *parent, QString title, QString message, QString confirmText)
+{
+    QPointer<QDialog> dialog = createConfirmDialog(parent, title, message, confirmText);
     auto answering = execAsync(dialog);
     const int answer = co_await answering;
     if (dialog)

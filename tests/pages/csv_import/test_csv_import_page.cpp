@@ -3,6 +3,7 @@
 #include "support/fake_platform.h"
 #include "support/photo_files.h"
 #include "support/register_fixture.h"
+#include "support/screen_driver.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -238,6 +239,84 @@ private slots:
         QCOMPARE(values.size(), std::size_t(2));
         QCOMPARE(values[0].value(u"field"), Value(QStringLiteral("Colour")));
         QCOMPARE(values[1].value(u"value"), Value(QStringLiteral("black")));
+    }
+
+    // A file of thousands of columns: the mapping shows a page of them at a time, and an import
+    // that would create more than 50 fields asks first.
+    void wideFileAsksBeforeCreatingManyFields_data()
+    {
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("imported");
+        QTest::newRow("50 fields: no question") << 50 << QString() << 1;
+        QTest::newRow("51 fields: asked, imported") << 51 << QStringLiteral("Import") << 1;
+        QTest::newRow("10,000 columns: asked, cancelled") << 9997 << QStringLiteral("Cancel") << 0;
+    }
+    void wideFileAsksBeforeCreatingManyFields()
+    {
+        QFETCH(int, fields);
+        QFETCH(QString, answer);
+        QFETCH(int, imported);
+        QByteArray header("Name,DOB,Breed");
+        QByteArray line("Ada,2020-01-01,Angus");
+        for (int field = 1; field <= fields; ++field) {
+            header += ",Angus: Extra " + QByteArray::number(field);
+            line += "," + QByteArray::number(field);
+        }
+        QVERIFY(openPreview(header + "\r\n" + line + "\r\n"));
+        QVERIFY(counts().startsWith(
+            QStringLiteral("1 new animal · 0 lines skipped · 1 new breed · %1 new fields").arg(fields)));
+        // The combo boxes of one page of columns, not one per column.
+        QVERIFY(child<QWidget>("columnMapping")->findChildren<QComboBox *>().size() <= 50);
+
+        OperationWatch importing(_page, QStringLiteral("runImport"));
+        QTest::mouseClick(child<QPushButton>("runImportButton"), Qt::LeftButton);
+        if (!answer.isEmpty()) {
+            QTRY_VERIFY(visibleDialog(QStringLiteral("confirmDialog")));
+            QCOMPARE(visibleDialog(QStringLiteral("confirmDialog"))
+                         ->findChild<QLabel *>(QStringLiteral("confirmTitle"))
+                         ->text(),
+                     QStringLiteral("Create %1 new fields?").arg(fields));
+            QVERIFY(answerDialog(QStringLiteral("confirmDialog"), answer));
+        }
+        QVERIFY(importing.waitFor());
+        QCOMPARE(_env->query(QStringLiteral("SELECT count(*) AS n FROM Animals WHERE name = 'Ada'"))[0].value(u"n"),
+                 Value(std::int64_t(imported)));
+        if (imported == 1)
+            QTRY_VERIFY(_result.has_value());
+        else
+            QVERIFY(!_result.has_value());
+    }
+
+    void mappingOfManyColumnsIsPaged()
+    {
+        QByteArray header("Name,DOB");
+        QByteArray line("Ada,2020-01-01");
+        for (int column = 1; column <= 120; ++column) {
+            header += ",Note " + QByteArray::number(column);
+            line += ",x";
+        }
+        QVERIFY(openPreview(header + "\r\n" + line + "\r\n"));
+        QVERIFY(
+            counts().endsWith(QStringLiteral("Not imported: Note 1, Note 2, Note 3, Note 4, Note 5, Note 6, Note 7, "
+                                             "Note 8, Note 9, Note 10 and 110 more")));
+        child<QTabWidget>("importTabs")->setCurrentIndex(1);
+        auto *mapping = child<QWidget>("columnMapping");
+        QVERIFY(_page->findChild<QComboBox *>(QStringLiteral("column49")));
+        QVERIFY(!_page->findChild<QComboBox *>(QStringLiteral("column50")));
+        QTest::mouseClick(findButton(mapping, QStringLiteral("Next columns")), Qt::LeftButton);
+        QTRY_VERIFY(_page->findChild<QComboBox *>(QStringLiteral("column50")));
+        QVERIFY(!_page->findChild<QComboBox *>(QStringLiteral("column49")));
+        // A choice on a page stays when another page is shown.
+        auto *note = _page->findChild<QComboBox *>(QStringLiteral("column60"));
+        QVERIFY(replanAfter([note] { note->setCurrentIndex(note->findText(QStringLiteral("Sire (name)"))); }));
+        QCOMPARE(problemRows(), QStringList{"2 Warning: no animal is named \"x\": sire left unknown"});
+        QTest::mouseClick(findButton(mapping, QStringLiteral("Previous columns")), Qt::LeftButton);
+        QTRY_VERIFY(_page->findChild<QComboBox *>(QStringLiteral("column0")));
+        QTest::mouseClick(findButton(mapping, QStringLiteral("Next columns")), Qt::LeftButton);
+        QTRY_VERIFY(_page->findChild<QComboBox *>(QStringLiteral("column60")));
+        QCOMPARE(_page->findChild<QComboBox *>(QStringLiteral("column60"))->currentText(),
+                 QStringLiteral("Sire (name)"));
     }
 
     void fileThatCannotBeImportedSaysWhy()

@@ -8,6 +8,7 @@
 #include "pages/csv_import/import_problem_model.h"
 #include "pages/csv_import/parent_question_model.h"
 #include "platform/platform_services.h"
+#include "toolkit/confirm_dialog.h"
 #include "toolkit/navigator.h"
 #include "toolkit/screen_operation.h"
 
@@ -60,6 +61,9 @@ QString listed(const QStringList &names)
         text += QStringLiteral(" and %1 more").arg(names.size() - shown);
     return text;
 }
+
+// More new fields than this and the import asks first.
+constexpr std::size_t fieldsWithoutAsking = 50;
 
 } // namespace
 
@@ -146,6 +150,18 @@ QCoro::Task<> CsvImportPage::_import()
     if (!_currentPlan || _planning->isRunning())
         co_return;
     QPointer self(this);
+    const std::size_t newFields = _currentPlan->batch.newFields.size();
+    if (newFields > fieldsWithoutAsking) {
+        auto asking = showConfirmDialog(
+            this, QStringLiteral("Create %1 new fields?").arg(newFields),
+            QStringLiteral("Importing this file adds %1 custom fields to the breeds' forms. If some columns are no "
+                           "fields, set them to \"Not imported\" on the Columns tab.")
+                .arg(newFields),
+            QStringLiteral("Import"));
+        const bool confirmed = co_await asking;
+        if (!self || !confirmed)
+            co_return;
+    }
     _importButton->setEnabled(false);
     _preview->setEnabled(false);
     _progress->setRange(0, 0);
