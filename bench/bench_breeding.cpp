@@ -1,14 +1,21 @@
-// Breeding figures on a generated register of 100,000 animals over 25 generations of a closed
-// population: 4,000 animals a generation, each generation's parents drawn from the two before it
-// (100 sires and 1,000 dams a generation, chosen among the males and females of those two
-// generations; every mating a random sire with a random dam), so ancestors repeat as in a breed.
+// Breeding figures on generated registers of 100,000 animals, in four shapes, each run through
+// every figure (the benchmark's name ends in the shape):
+// - closed: 25 generations of 4,000, each generation's parents drawn from the two before it (100
+//   sires and 1,000 dams a generation, chosen among the males and females of those two
+//   generations; every mating a random sire with a random dam), so ancestors repeat as in a breed;
+// - anyMale25: 25 generations of 4,000 where any male or female of the two generations before may
+//   be a parent, so most males sire;
+// - gens40: the same over 40 generations of 2,500; gens400: 400 generations of 250;
+//   in these three, 2 % of the animals have no parent recorded and 2 % only one.
 // Measured: F of every animal; one animal's F with its common ancestors and depth; one trial
 // mating; reading the graph from the store; the graph's memory (counters); and the time from
 // opening the form of the deepest animal to its painted Breeding section, with the register read
 // for the first time in the process (cold) or already current (warm).
+#include "breeding/breeder_window.h"
 #include "breeding/breeding_figures.h"
 #include "breeding/inbreeding_table.h"
 #include "breeding/pedigree_graph.h"
+#include "breeding/register_inbreeding.h"
 #include "database/database_helper.h"
 #include "database/internal/database.h"
 #include "database/lineage_store.h"
@@ -26,6 +33,7 @@
 
 #include <QApplication>
 #include <QCoroFuture>
+#include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -38,10 +46,22 @@ using namespace kinlark;
 
 namespace {
 
-constexpr int generations = 25;
-constexpr int perGeneration = 4'000;
-constexpr int siresPerGeneration = 100;
-constexpr int damsPerGeneration = 1'000;
+struct Population
+{
+    const char *name;
+    int generations;
+    int perGeneration;
+    int siresPerGeneration; // 0: every male of the two generations before may sire
+    int damsPerGeneration; // 0: every female
+    bool gaps; // 2 % with no parent recorded, 2 % with one
+};
+
+constexpr Population populations[] = {
+    {"closed", 25, 4'000, 100, 1'000, false},
+    {"anyMale25", 25, 4'000, 0, 0, true},
+    {"gens40", 40, 2'500, 0, 0, true},
+    {"gens400", 400, 250, 0, 0, true},
+};
 
 QString generatedName(std::mt19937 &random)
 {
@@ -55,45 +75,62 @@ QString generatedName(std::mt19937 &random)
     return name + QStringLiteral(" %1").arg(random() % 1000);
 }
 
-void fillRegister(SQLite::Database &connection)
+// Some of the chosen candidates, or all of them when `wanted` is 0.
+std::vector<Id> chosen(const std::vector<Id> &candidates, int wanted)
+{
+    return wanted == 0 ? candidates : std::vector<Id>(candidates.begin(), candidates.begin() + wanted);
+}
+
+void fillRegister(SQLite::Database &connection, const Population &population)
 {
     std::mt19937 random(20240611);
     SQLite::Transaction transaction(connection);
     SQLite::Statement insert(connection,
                              "INSERT INTO Animals (id, name, sex, dateOfBirth, sireId, damId) "
                              "VALUES (?, ?, ?, ?, ?, ?)");
+    const auto generations = std::size_t(population.generations);
     std::vector<std::vector<Id>> males(generations);
     std::vector<std::vector<Id>> females(generations);
     Id next = 1;
-    for (int g = 0; g < generations; ++g) {
+    for (std::size_t g = 0; g < generations; ++g) {
         // The breeders of this generation, from the two before it.
         std::vector<Id> sires;
         std::vector<Id> dams;
         if (g > 0) {
-            std::vector<Id> maleCandidates = males[std::size_t(g - 1)];
-            std::vector<Id> femaleCandidates = females[std::size_t(g - 1)];
+            std::vector<Id> maleCandidates = males[g - 1];
+            std::vector<Id> femaleCandidates = females[g - 1];
             if (g > 1) {
-                maleCandidates.insert(maleCandidates.end(), males[std::size_t(g - 2)].begin(),
-                                      males[std::size_t(g - 2)].end());
-                femaleCandidates.insert(femaleCandidates.end(), females[std::size_t(g - 2)].begin(),
-                                        females[std::size_t(g - 2)].end());
+                maleCandidates.insert(maleCandidates.end(), males[g - 2].begin(), males[g - 2].end());
+                femaleCandidates.insert(femaleCandidates.end(), females[g - 2].begin(), females[g - 2].end());
             }
             std::shuffle(maleCandidates.begin(), maleCandidates.end(), random);
             std::shuffle(femaleCandidates.begin(), femaleCandidates.end(), random);
-            sires.assign(maleCandidates.begin(), maleCandidates.begin() + siresPerGeneration);
-            dams.assign(femaleCandidates.begin(), femaleCandidates.begin() + damsPerGeneration);
+            sires = chosen(maleCandidates, population.siresPerGeneration);
+            dams = chosen(femaleCandidates, population.damsPerGeneration);
         }
-        for (int i = 0; i < perGeneration; ++i) {
+        for (int i = 0; i < population.perGeneration; ++i) {
             const Id id = next++;
             const bool male = random() % 2 == 0;
-            (male ? males : females)[std::size_t(g)].push_back(id);
-            const QDate born = QDate(1950, 1, 1).addDays(g * 3 * 365 + int(random() % 365));
+            (male ? males : females)[g].push_back(id);
+            // Three years a generation while the dates allow, then as many generations a year.
+            const int day = population.generations <= 40 ? int(g) * 3 * 365 : int(g) * 365 / 8;
+            const QDate born = QDate(1950, 1, 1).addDays(day + int(random() % 365));
+            const std::string name = generatedName(random).toStdString();
+            Id sire = g == 0 || sires.empty() ? 0 : sires[random() % sires.size()];
+            Id dam = g == 0 || dams.empty() ? 0 : dams[random() % dams.size()];
+            if (population.gaps && g > 0) {
+                const auto roll = random() % 100;
+                if (roll < 2)
+                    sire = dam = 0;
+                else if (roll < 4)
+                    (roll == 2 ? sire : dam) = 0;
+            }
             insert.bind(1, id);
-            insert.bind(2, generatedName(random).toStdString());
+            insert.bind(2, name);
             insert.bind(3, male ? "m" : "f");
             insert.bind(4, LocalDateTime::fromDate(born).toIsoString().toStdString());
-            insert.bind(5, g == 0 ? 0 : sires[random() % sires.size()]);
-            insert.bind(6, g == 0 ? 0 : dams[random() % dams.size()]);
+            insert.bind(5, sire);
+            insert.bind(6, dam);
             insert.exec();
             insert.reset();
         }
@@ -112,21 +149,60 @@ struct Register
     std::unique_ptr<InbreedingTable> table;
 };
 
-Register &theRegister()
+// One documents folder per shape, its register filled once; the database open is the shape's.
+class Populations
 {
-    static Register loaded = [] {
-        Register r;
-        r.graph = std::make_shared<const PedigreeGraph>(readFromStore());
-        r.table = std::make_unique<InbreedingTable>(r.graph);
-        return r;
-    }();
-    return loaded;
+public:
+    void setFolder(const QString &folder) { _folder = folder; }
+
+    // Opens the shape's register (made the first time) and its figures.
+    Register &use(std::size_t population)
+    {
+        if (_current != population) {
+            _loaded = {};
+            DatabaseHelper::instance().close();
+            const QString documents = QDir(_folder).filePath(QString::fromLatin1(populations[population].name));
+            const bool made = QDir(documents).exists();
+            QDir().mkpath(documents);
+            PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents));
+            auto database = QCoro::waitFor(DatabaseHelper::instance().db());
+            if (!made) {
+                auto filling = database->run([population](SQLite::Database &connection) {
+                    fillRegister(connection, populations[population]);
+                    return 0;
+                });
+                filling.waitForFinished();
+            }
+            _loaded.graph = std::make_shared<const PedigreeGraph>(readFromStore());
+            _loaded.table = std::make_unique<InbreedingTable>(_loaded.graph);
+            _current = population;
+        }
+        return _loaded;
+    }
+
+    void close()
+    {
+        _loaded = {};
+        DatabaseHelper::instance().close();
+    }
+
+private:
+    QString _folder;
+    std::size_t _current = std::size(populations);
+    Register _loaded;
+};
+
+Populations &thePopulations()
+{
+    static Populations kept;
+    return kept;
 }
 
 // Reading the graph: the store's job and the graph built from it. Counters: the graph's own
 // count of its bytes, and what the heap grew by while it was built and kept.
-void BM_ReadGraph(benchmark::State &state)
+void BM_ReadGraph(benchmark::State &state, std::size_t population)
 {
+    const Register &r = thePopulations().use(population);
     std::size_t counted = 0;
     std::size_t heap = 0;
     for (auto _ : state) {
@@ -140,13 +216,14 @@ void BM_ReadGraph(benchmark::State &state)
     }
     state.counters["graph_MB"] = double(counted) / 1e6;
     state.counters["heap_MB"] = double(heap) / 1e6;
-    state.counters["animals"] = double(theRegister().graph->size());
+    state.counters["animals"] = double(r.graph->size());
 }
 
-// F of every animal in the register (the order of descent and the passes), from the graph.
-void BM_InbreedingOfEveryAnimal(benchmark::State &state)
+// F of every animal in the register (the order of descent and the window or the passes), from
+// the graph. window_MB: the window's table while it is built, 0 when the sire passes serve.
+void BM_InbreedingOfEveryAnimal(benchmark::State &state, std::size_t population)
 {
-    const auto graph = theRegister().graph;
+    const auto graph = thePopulations().use(population).graph;
     double meanF = 0.0;
     std::size_t tableBytes = 0;
     for (auto _ : state) {
@@ -161,12 +238,14 @@ void BM_InbreedingOfEveryAnimal(benchmark::State &state)
     }
     state.counters["mean_F_pct"] = meanF * 100.0;
     state.counters["table_MB"] = double(tableBytes) / 1e6;
+    const std::size_t windowBytes = planWindow(AncestryOrder(*graph)).tableBytes();
+    state.counters["window_MB"] = windowBytes <= windowBudgetBytes ? double(windowBytes) / 1e6 : 0.0;
 }
 
 // One animal of the last generation: F, up to ten common ancestors, depth.
-void BM_OneAnimal(benchmark::State &state)
+void BM_OneAnimal(benchmark::State &state, std::size_t population)
 {
-    const Register &r = theRegister();
+    const Register &r = thePopulations().use(population);
     const Id deepest = r.graph->record(r.graph->size() - 1).id;
     InbreedingFigures figures;
     for (auto _ : state) {
@@ -181,12 +260,12 @@ void BM_OneAnimal(benchmark::State &state)
 
 // One trial mating of a last-generation male with a last-generation female: offspring F,
 // relationship, both parents' F, up to ten common ancestors, depth. A different pair each time.
-void BM_TrialMating(benchmark::State &state)
+void BM_TrialMating(benchmark::State &state, std::size_t population)
 {
-    const Register &r = theRegister();
+    const Register &r = thePopulations().use(population);
     std::vector<Id> males;
     std::vector<Id> females;
-    for (int i = r.graph->size() - perGeneration; i < r.graph->size(); ++i)
+    for (int i = r.graph->size() - populations[population].perGeneration; i < r.graph->size(); ++i)
         (r.graph->record(i).sex == LineageSex::Male ? males : females).push_back(r.graph->record(i).id);
     std::size_t pair = 0;
     for (auto _ : state) {
@@ -206,10 +285,10 @@ Animal storedAnimal(Id id)
 // From pushing the form of the last-born animal to the first paint of its Breeding section with
 // its figures. Argument 0: cold (a fresh connection, so the register is read and computed
 // again, as for the first form of a process); 1: warm.
-void BM_FormToPaintedBreedingSection(benchmark::State &state)
+void BM_FormToPaintedBreedingSection(benchmark::State &state, std::size_t population)
 {
     const bool cold = state.range(0) == 0;
-    const Register &r = theRegister();
+    const Register &r = thePopulations().use(population);
     const Animal deepest = storedAnimal(r.graph->record(r.graph->size() - 1).id);
     RootView root;
     root.setHome(new Page);
@@ -240,13 +319,33 @@ void BM_FormToPaintedBreedingSection(benchmark::State &state)
     state.SetLabel(shown.toStdString());
 }
 
-} // namespace
+// Every figure of one shape before the next shape's, so that each shape's register is opened once.
+void registerBenchmarks()
+{
+    for (std::size_t p = 0; p < std::size(populations); ++p) {
+        const std::string shape = std::string("/") + populations[p].name;
+        benchmark::RegisterBenchmark(("BM_ReadGraph" + shape).c_str(), BM_ReadGraph, p)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_InbreedingOfEveryAnimal" + shape).c_str(), BM_InbreedingOfEveryAnimal, p)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_OneAnimal" + shape).c_str(), BM_OneAnimal, p)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_TrialMating" + shape).c_str(), BM_TrialMating, p)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_FormToPaintedBreedingSection" + shape).c_str(),
+                                     BM_FormToPaintedBreedingSection, p)
+            ->Arg(0)
+            ->Arg(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+}
 
-BENCHMARK(BM_ReadGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InbreedingOfEveryAnimal)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OneAnimal)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TrialMating)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FormToPaintedBreedingSection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -254,19 +353,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir documents;
-    PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents.path()));
+    thePopulations().setFolder(documents.path());
     DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
-    auto database = QCoro::waitFor(DatabaseHelper::instance().db());
-    auto filling = database->run([](SQLite::Database &connection) {
-        fillRegister(connection);
-        return 0;
-    });
-    filling.waitForFinished();
 
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    theRegister().table.reset();
-    DatabaseHelper::instance().close();
+    thePopulations().close();
     return 0;
 }

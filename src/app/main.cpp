@@ -20,18 +20,29 @@ namespace kinlark {
 
 namespace {
 
-// The database file's full path for the failure message: in the documents folder, also when that
-// folder could not be created; empty when not even its path is known.
-QCoro::Task<QString> databasePathForMessage()
+struct FailedFile
+{
+    // The database file's full path: in the documents folder, also when that folder could not be
+    // created; empty when not even its path is known.
+    QString path;
+    bool folderUnavailable = false;
+};
+
+QCoro::Task<FailedFile> failedFile()
 {
     QString folder;
+    bool folderUnavailable = false;
     try {
         auto lookup = PlatformServices::instance().documentsFolder().path();
         folder = co_await lookup;
     } catch (const DocumentsFolderError &error) {
         folder = error.folder();
-    } catch (...) {}
-    co_return folder.isEmpty() ? QString() : QDir(folder).absoluteFilePath(DatabaseHelper::fileName);
+        folderUnavailable = true;
+    } catch (...) {
+        folderUnavailable = true;
+    }
+    co_return FailedFile{folder.isEmpty() ? QString() : QDir(folder).absoluteFilePath(DatabaseHelper::fileName),
+                         folderUnavailable};
 }
 
 } // namespace
@@ -49,9 +60,13 @@ QCoro::Task<> main()
     QPointer<MyApp> app(new MyApp(rootView ? rootView->homeParent() : nullptr));
     app->hide();
     QString failure;
+    int sqliteCode = 0;
     std::shared_ptr<Database> database;
     try {
         database = co_await opening;
+    } catch (const DatabaseError &error) {
+        failure = errorText(error);
+        sqliteCode = error.sqliteCode();
     } catch (const std::exception &error) {
         failure = errorText(error);
     } catch (...) {
@@ -68,13 +83,15 @@ QCoro::Task<> main()
     }
     delete app;
 
-    auto naming = databasePathForMessage();
-    const QString path = co_await naming;
+    auto naming = failedFile();
+    const FailedFile file = co_await naming;
     if (!rootView)
         co_return;
     applyTheme(*qApp, MyApp::seedColor);
     rootView->window()->setWindowTitle(MyApp::title);
-    rootView->setHome(new StartupFailureView(StartupFailureView::messageFor(path, failure)));
+    const auto kind = file.folderUnavailable ? StartupFailureView::Failure::FolderUnavailable
+                                             : StartupFailureView::failureOf(sqliteCode);
+    rootView->setHome(new StartupFailureView(StartupFailureView::messageFor(file.path, failure, kind)));
 }
 
 } // namespace kinlark

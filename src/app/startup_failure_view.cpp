@@ -1,6 +1,7 @@
 #include "startup_failure_view.h"
 
 #include "database/database_backup.h"
+#include "database/database_damage.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -32,22 +33,51 @@ QString StartupFailureView::message() const
 
 namespace {
 
+QString snapshotsKeptIn(const QString &databasePath)
+{
+    return QStringLiteral("\n\nDaily snapshots of the database are kept in \"%1\".")
+        .arg(DatabaseBackup::backupFolderFor(databasePath));
+}
+
 QString whereSnapshotsAre(const QString &databasePath)
 {
-    return QStringLiteral("\n\nDaily snapshots of the database are kept in \"%1\". To go back to one, quit Kinlark "
-                          "and copy the snapshot over \"%2\".")
-        .arg(DatabaseBackup::backupFolderFor(databasePath), databasePath);
+    return snapshotsKeptIn(databasePath)
+        + QStringLiteral(" To go back to one, quit Kinlark and copy the snapshot over \"%1\".").arg(databasePath);
+}
+
+QString adviceFor(const QString &databasePath, StartupFailureView::Failure failure)
+{
+    switch (failure) {
+    case StartupFailureView::Failure::Damage:
+        return whereSnapshotsAre(databasePath);
+    case StartupFailureView::Failure::Locked:
+        return QStringLiteral("\n\nAnother program is using the database. Close that program and start Kinlark again.");
+    case StartupFailureView::Failure::FolderUnavailable:
+        return {};
+    case StartupFailureView::Failure::Other:
+        break;
+    }
+    return snapshotsKeptIn(databasePath);
 }
 
 } // namespace
 
-QString StartupFailureView::messageFor(const QString &databasePath, const QString &cause)
+StartupFailureView::Failure StartupFailureView::failureOf(int sqliteCode)
+{
+    if (isDamageCode(sqliteCode))
+        return Failure::Damage;
+    if (isLockCode(sqliteCode))
+        return Failure::Locked;
+    return Failure::Other;
+}
+
+QString StartupFailureView::messageFor(const QString &databasePath, const QString &cause, Failure failure)
 {
     // Without a documents folder there is neither a database path nor a snapshot folder to name.
     if (databasePath.isEmpty())
         return QStringLiteral("Kinlark could not open its database: %1").arg(cause);
     return QStringLiteral("Kinlark could not open its database \"%1\": %2").arg(databasePath, cause)
-        + whereSnapshotsAre(databasePath);
+        + adviceFor(databasePath, failure);
 }
 
 QString StartupFailureView::damageMessageFor(const QString &databasePath, const QString &cause)

@@ -19,9 +19,17 @@ public:
 
     QString message() const;
 
-    // Kinlark could not open its database "<databasePath>": <cause>, then where the snapshots are
-    // (both full paths); only the cause when the path is not known (empty).
-    static QString messageFor(const QString &databasePath, const QString &cause);
+    // Why the database could not be opened, for the advice that fits: only damage is mended by a
+    // snapshot; a file another program holds is sound and must not be replaced.
+    enum class Failure { Damage, Locked, FolderUnavailable, Other };
+    // The failure an error of the data store stands for, by SQLite's result code (0: not SQLite's).
+    static Failure failureOf(int sqliteCode);
+
+    // Kinlark could not open its database "<databasePath>": <cause>, then the advice for the
+    // failure: for damage, where the snapshots are and how to go back to one; for a lock, to close
+    // the other program and start again; for another failure, where the snapshots are; nothing
+    // more when the documents folder is unavailable. Only the cause when the path is not known.
+    static QString messageFor(const QString &databasePath, const QString &cause, Failure failure);
     // Kinlark found damage in its database "<databasePath>": <cause>, then where the snapshots are.
     static QString damageMessageFor(const QString &databasePath, const QString &cause);
 

@@ -25,6 +25,7 @@
 #include <QToolButton>
 
 #include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
 
 using namespace kinlark;
 using namespace kinlark::testing;
@@ -68,6 +69,9 @@ private slots:
     void firstStartShowsAnimalsOnlyOnceTheDatabaseExists();
     void unusableDatabaseIsReportedAndLeftUntouched_data();
     void unusableDatabaseIsReportedAndLeftUntouched();
+    void adviceFitsTheCause_data();
+    void adviceFitsTheCause();
+    void databaseLockedByAnotherProgramIsNotAdvisedAway();
     void emptyDatabaseFileGetsTheSchema_data();
     void emptyDatabaseFileGetsTheSchema();
     void snapshotIsWrittenAfterTheFirstPaint();
@@ -134,20 +138,23 @@ void TestStartup::unusableDatabaseIsReportedAndLeftUntouched_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("cause");
+    // Only damage is mended by copying a snapshot over the file.
+    QTest::addColumn<bool>("snapshotAdvice");
     QTest::newRow("pedigree.db is not a database") << "text"
-                                                   << "file is not a database";
+                                                   << "file is not a database" << true;
     QTest::newRow("documents folder is a file") << "documents is a file"
-                                                << "cannot be created: Not a directory";
+                                                << "cannot be created: Not a directory" << false;
     QTest::newRow("pedigree.db of a newer version") << "newer"
-                                                    << "newer version of Kinlark";
+                                                    << "newer version of Kinlark" << false;
     QTest::newRow("pedigree.db is a folder") << "folder"
-                                             << "unable to open database file";
+                                             << "unable to open database file" << false;
 }
 
 void TestStartup::unusableDatabaseIsReportedAndLeftUntouched()
 {
     QFETCH(QString, kind);
     QFETCH(QString, cause);
+    QFETCH(bool, snapshotAdvice);
     const QString documents = _folder->filePath("Documents");
     QString file = QDir(documents).filePath("pedigree.db");
     // Every path in the message is a full one, also when the documents folder cannot be made.
@@ -178,7 +185,9 @@ void TestStartup::unusableDatabaseIsReportedAndLeftUntouched()
     const QString message = static_cast<StartupFailureView *>(_rootView->home())->message();
     QVERIFY2(message.startsWith("Kinlark could not open its database " + named + ": "), qPrintable(message));
     QVERIFY2(message.contains(cause), qPrintable(message));
-    QVERIFY2(message.contains("kept in \"" + backupsOf(documents) + "\""), qPrintable(message));
+    // A documents folder that cannot be made holds no snapshots to name.
+    QCOMPARE(message.contains("kept in \"" + backupsOf(documents) + "\""), kind != "documents is a file");
+    QCOMPARE(message.contains("copy the snapshot over"), snapshotAdvice);
     QCOMPARE(contentsOf(file), before);
     QCOMPARE(QFileInfo(file).lastModified(), modified);
     QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden).size(),
@@ -188,6 +197,68 @@ void TestStartup::unusableDatabaseIsReportedAndLeftUntouched()
         QCOMPARE(QDir(backupsOf(documents)).entryList(QDir::Files), QStringList{"pedigree-2026-01-01.db"});
         QCOMPARE(contentsOf(snapshot), QByteArray("a good snapshot"));
     }
+}
+
+void TestStartup::adviceFitsTheCause_data()
+{
+    QTest::addColumn<int>("sqliteCode");
+    QTest::addColumn<bool>("folderUnavailable");
+    QTest::addColumn<QString>("advice");
+    QTest::addColumn<QStringList>("notAdvised");
+
+    const QString copy = "copy the snapshot over";
+    const QString kept = "Daily snapshots of the database are kept in";
+    const QString close = "Close that program and start Kinlark again.";
+    QTest::newRow("not a database") << SQLITE_NOTADB << false << copy << QStringList{close};
+    QTest::newRow("damaged") << SQLITE_CORRUPT << false << copy << QStringList{close};
+    QTest::newRow("damaged index (extended code)") << SQLITE_CORRUPT_INDEX << false << copy << QStringList{close};
+    QTest::newRow("busy: another program writes") << SQLITE_BUSY << false << close << QStringList{copy, kept};
+    QTest::newRow("locked: another connection holds a table")
+        << SQLITE_LOCKED << false << close << QStringList{copy, kept};
+    QTest::newRow("busy while recovering (extended code)")
+        << SQLITE_BUSY_RECOVERY << false << close << QStringList{copy, kept};
+    QTest::newRow("cannot open the file") << SQLITE_CANTOPEN << false << kept << QStringList{copy, close};
+    QTest::newRow("newer version (no SQLite code)") << 0 << false << kept << QStringList{copy, close};
+    QTest::newRow("documents folder cannot be created") << 0 << true << QString() << QStringList{copy, kept, close};
+}
+
+void TestStartup::adviceFitsTheCause()
+{
+    QFETCH(int, sqliteCode);
+    QFETCH(bool, folderUnavailable);
+    QFETCH(QString, advice);
+    QFETCH(QStringList, notAdvised);
+    const QString database = "/home/breeder/Documents/pedigree.db";
+    const auto failure =
+        folderUnavailable ? StartupFailureView::Failure::FolderUnavailable : StartupFailureView::failureOf(sqliteCode);
+    const QString message = StartupFailureView::messageFor(database, "the cause", failure);
+    QVERIFY2(message.startsWith("Kinlark could not open its database \"" + database + "\": the cause"),
+             qPrintable(message));
+    QVERIFY2(message.contains(advice), qPrintable(message));
+    for (const QString &text : notAdvised)
+        QVERIFY2(!message.contains(text), qPrintable(message));
+}
+
+// A sound file that another program holds is named as such, and nothing suggests replacing it.
+void TestStartup::databaseLockedByAnotherProgramIsNotAdvisedAway()
+{
+    const QString documents = _folder->filePath("Documents");
+    const QString file = QDir(documents).filePath("pedigree.db");
+    QVERIFY(QDir().mkpath(documents));
+    SQLite::Database other(file.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    other.exec("CREATE TABLE Theirs (x)");
+    other.exec("BEGIN EXCLUSIVE");
+    useDocumentsFolder(documents);
+
+    kinlark::main();
+
+    // Kinlark waits a few seconds for the other program before it gives up.
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<StartupFailureView *>(_rootView->home()), 30000);
+    const QString message = static_cast<StartupFailureView *>(_rootView->home())->message();
+    QVERIFY2(message.contains("Another program is using the database. Close that program and start Kinlark again."),
+             qPrintable(message));
+    QVERIFY2(!message.contains("copy the snapshot over"), qPrintable(message));
+    other.exec("ROLLBACK");
 }
 
 void TestStartup::emptyDatabaseFileGetsTheSchema_data()

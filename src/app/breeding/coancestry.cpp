@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <queue>
 
 namespace kinlark {
@@ -83,6 +84,48 @@ private:
     std::vector<std::uint64_t> _marks;
     std::vector<int> _visited;
 };
+
+// How many common ancestors contribute more than nothing: those with a pair of lines, one from x
+// and one from y, that meet in no animal but the ancestor. By Menger's theorem such a pair exists
+// exactly when no single other animal lies on every line from x or y to the ancestor, that is,
+// when the ancestor's immediate dominator, seen from a root above x and y, is that root. The
+// dominators follow youngest first (a DAG's parents come after all their offspring).
+int contributingCount(const AncestryOrder &order, int x, int y, const AncestorSweep &fromX, const AncestorSweep &fromY)
+{
+    const int root = order.size(); // above every position
+    std::vector<std::int32_t> reached;
+    reached.reserve(fromX.visited().size() + fromY.visited().size());
+    std::merge(fromX.visited().begin(), fromX.visited().end(), fromY.visited().begin(), fromY.visited().end(),
+               std::back_inserter(reached), std::greater<>());
+    reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+
+    std::vector<std::int32_t> dominator(std::size_t(root), -1);
+    const auto meet = [&](int a, int b) {
+        while (a != b) {
+            while (a < b)
+                a = dominator[std::size_t(a)];
+            while (b < a)
+                b = dominator[std::size_t(b)];
+        }
+        return a;
+    };
+    const auto offer = [&](int animal, int from) {
+        int &current = dominator[std::size_t(animal)];
+        current = current < 0 ? from : meet(current, from);
+    };
+    int count = 0;
+    for (const int p : reached) {
+        if (p == x || p == y)
+            dominator[std::size_t(p)] = root;
+        if (dominator[std::size_t(p)] == root && fromX.reached(p) && fromY.reached(p))
+            ++count;
+        for (const int parent : {order.sireAt(p), order.damAt(p)}) {
+            if (parent >= 0)
+                offer(parent, p);
+        }
+    }
+    return count;
+}
 
 bool smallerContribution(const AncestorShare &a, const AncestorShare &b)
 {
@@ -167,17 +210,14 @@ Coancestry coancestry(const InbreedingTable &table, int x, int y, int listed)
     std::priority_queue<AncestorShare, std::vector<AncestorShare>, decltype(&smallerContribution)> best(
         &smallerContribution);
     LocalSweep fromMeeting(common);
-    int shadowed = 0;
     int k = 0;
     for (; k < count; ++k) {
         if (listed <= 0 || (int(best.size()) == listed && best.top().contribution > largestBoundFrom(k)))
             break;
         const double bothReach = common.bothReach[std::size_t(k)];
         const double firstMeeting = bothReach - counted[std::size_t(k)];
-        if (firstMeeting <= shadowTolerance * bothReach) {
-            ++shadowed;
+        if (firstMeeting <= shadowTolerance * bothReach)
             continue;
-        }
         best.push({common.positions[std::size_t(k)], firstMeeting * common.halfOnePlusF[std::size_t(k)]});
         if (int(best.size()) > listed)
             best.pop();
@@ -192,7 +232,7 @@ Coancestry coancestry(const InbreedingTable &table, int x, int y, int listed)
     result.largest.resize(best.size());
     for (std::size_t i = best.size(); i-- > 0; best.pop())
         result.largest[i] = best.top();
-    result.moreCount = count - shadowed - int(result.largest.size());
+    result.moreCount = std::max(0, contributingCount(order, x, y, fromX, fromY) - int(result.largest.size()));
     return result;
 }
 

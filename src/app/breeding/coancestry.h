@@ -21,8 +21,8 @@ struct Coancestry
     // Wright's terms by common ancestor A, (½)^(n1+n2+1)·(1 + F_A) summed over the pairs of paths
     // that meet only in A: largest first, at most the number asked for.
     std::vector<AncestorShare> largest;
-    // Common ancestors not in `largest` (those whose every pair of paths runs through a younger
-    // common ancestor, and so contribute nothing, are left out when they were reached).
+    // Common ancestors not in `largest` that contribute more than nothing (those whose every pair
+    // of paths runs through another animal contribute nothing and are not counted).
     int moreCount = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "breeding/register_inbreeding.h"
 
+#include "breeding/breeder_window.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -151,7 +153,7 @@ private:
 
 } // namespace
 
-std::vector<double> inbreedingByPosition(const AncestryOrder &order)
+std::vector<double> inbreedingBySirePasses(const AncestryOrder &order)
 {
     std::vector<double> f(std::size_t(order.size()), 0.0);
     const Breeders breeders = findBreeders(order);
@@ -194,6 +196,14 @@ std::vector<double> inbreedingByPosition(const AncestryOrder &order)
         start = end;
     }
     return f;
+}
+
+std::vector<double> inbreedingByPosition(const AncestryOrder &order)
+{
+    const WindowPlan plan = planWindow(order);
+    if (plan.tableBytes() <= windowBudgetBytes)
+        return inbreedingByWindow(order, plan);
+    return inbreedingBySirePasses(order);
 }
 
 } // namespace kinlark

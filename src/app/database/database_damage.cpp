@@ -12,6 +12,12 @@ bool isDamageCode(int sqliteCode)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool isLockCode(int sqliteCode)
+{
+    const int primary = sqliteCode & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 std::optional<QString> DatabaseDamage::cause() const
 {
     std::lock_guard lock(_mutex);

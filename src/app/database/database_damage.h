@@ -11,6 +11,9 @@ namespace kinlark {
 
 // Whether an SQLite result code says the file is damaged (SQLITE_CORRUPT, SQLITE_NOTADB).
 bool isDamageCode(int sqliteCode);
+// Whether an SQLite result code says another connection holds the file (SQLITE_BUSY, SQLITE_LOCKED):
+// the file may well be sound.
+bool isLockCode(int sqliteCode);
 
 // What one connection knows about damage in its file. Once damage is seen the connection
 // refuses every further job, so nothing more is written to a file that is already damaged.
