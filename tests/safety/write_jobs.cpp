@@ -126,20 +126,25 @@ void replaceABreed(Database &database, int round, std::uint32_t seed)
         .waitForFinished();
 }
 
-// A snapshot written (what a kill may interrupt), then removed again to spare the disk.
-void writeSnapshot(const QString &documents)
-{
-    const QString databasePath = QDir(documents).filePath(DatabaseHelper::fileName);
-    QFile::remove(DatabaseBackup(databasePath).snapshotBefore(QStringLiteral("import"), QDateTime::currentDateTime()));
-}
-
-// "Back up now", one more animal, then back to that snapshot through the restore the screens use.
-void restoreASnapshot(Database &database, int round, std::uint32_t seed)
+// "Back up now" (what a kill may interrupt), then one more animal, so that going back to the
+// snapshot changes the register. Returns the snapshot.
+QString backUpAndAddAnimal(Database &database, int round, std::uint32_t seed)
 {
     const QString snapshot = awaitTask(backUpNow(DatabaseHelper::instance()));
     saveAnimalWithValues(database, round, seed);
+    return snapshot;
+}
+
+// Back to `snapshot` (taken by the job before: nothing else was written since but one animal; one
+// taken now when there is none) through the restore the screens use. The snapshots are removed
+// afterwards to spare the disk.
+void restoreASnapshot(QString &snapshot)
+{
+    if (snapshot.isEmpty())
+        snapshot = awaitTask(backUpNow(DatabaseHelper::instance()));
     const RestoredSnapshot restored = awaitTask(restoreSnapshot(DatabaseHelper::instance(), snapshot));
     QFile::remove(snapshot);
+    snapshot.clear();
     if (restored.keptRegister)
         QFile::remove(*restored.keptRegister);
 }
@@ -158,6 +163,9 @@ void mergeTwins(Database &database, int round, std::uint32_t seed)
         animal.sireId = sire;
         animal.damId = 0;
         animal.breedId = breed;
+        // The mark survives the renaming other jobs do; the pups' sire tells the merge's progress.
+        animal.photoPath =
+            QStringLiteral("%1 %2").arg(sire == 0 ? QStringLiteral("twin") : QStringLiteral("pup")).arg(round);
         std::vector<CustomValueInput> values;
         for (const CustomField &field : awaitTask(BreedStore().fields(breed)))
             values.push_back({field.id.value_or(0), QStringLiteral("twin %1").arg(round)});
@@ -237,6 +245,7 @@ void runWriteJobs(const QString &documents, std::uint32_t seed)
     std::fflush(stdout);
     // Each child starts at a job of its own, so every job is as often the one a kill lands in.
     constexpr int jobs = 8;
+    QString snapshot;
     const int firstJob = int(seed % jobs);
     for (int round = int(seed % 100000) * 1000;; ++round) {
         for (int job = (round == int(seed % 100000) * 1000 ? firstJob : 0); job < jobs; ++job) {
@@ -259,10 +268,10 @@ void runWriteJobs(const QString &documents, std::uint32_t seed)
                 writeAndRecordPedigree(*database, documents, round, random());
                 break;
             case 5:
-                writeSnapshot(documents);
+                snapshot = backUpAndAddAnimal(*database, round, random());
                 break;
             case 6:
-                restoreASnapshot(*database, round, random());
+                restoreASnapshot(snapshot);
                 break;
             default:
                 mergeTwins(*database, round, random());
@@ -270,6 +279,17 @@ void runWriteJobs(const QString &documents, std::uint32_t seed)
             }
         }
     }
+}
+
+QStringList interruptedCopies(const QString &documents)
+{
+    QStringList interrupted;
+    const QString path = QDir(documents).filePath(DatabaseHelper::fileName);
+    if (!QDir(DatabaseBackup::backupFolderFor(path)).entryList({QStringLiteral("*.partial")}, QDir::Files).isEmpty())
+        interrupted << QStringLiteral("snapshot");
+    if (QFileInfo::exists(DatabaseBackup::restoringPathFor(path)))
+        interrupted << QStringLiteral("restore");
+    return interrupted;
 }
 
 QStringList checkAfterKill(const QString &documents)
@@ -326,8 +346,8 @@ QStringList checkAfterKill(const QString &documents)
                "values of an animal that is gone", connection);
     // Before a merge the pups' sire is the second twin, after it the only one left.
     addProblem(problems,
-               "SELECT count(*) FROM Animals p WHERE p.name LIKE 'Twin %' AND p.sireId != 0 AND p.sireId != "
-               "(SELECT max(t.id) FROM Animals t WHERE t.name = p.name AND t.sireId = 0)",
+               "SELECT count(*) FROM Animals p WHERE p.photoPath LIKE 'pup %' AND p.sireId != "
+               "(SELECT max(t.id) FROM Animals t WHERE t.photoPath = 'twin ' || substr(p.photoPath, 5))",
                "offspring moved by a merge that kept the other twin", connection);
 
     for (const Row &row :
