@@ -1,7 +1,10 @@
 #include "main.h"
 
+#include "async/background.h"
 #include "background_checks.h"
+#include "database/database_backup.h"
 #include "database/database_error.h"
+#include "database/database_file.h"
 #include "database/database_helper.h"
 #include "my_app.h"
 #include "platform/platform_services.h"
@@ -77,6 +80,12 @@ QCoro::Task<> main()
         co_return;
     }
     if (failure.isEmpty()) {
+        // What a killed snapshot or restore left behind goes before anything writes a snapshot.
+        const QString databasePath = databaseFilePath(*database);
+        auto cleaning = runInBackground([databasePath] { DatabaseBackup(databasePath).removeLeftovers(); });
+        co_await cleaning;
+        if (!rootView || !app)
+            co_return;
         rootView->setHome(app);
         new BackgroundChecks(rootView, database);
         co_return;

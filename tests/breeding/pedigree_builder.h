@@ -50,6 +50,7 @@ public:
     void setDam(const QString &name, Id dam) { _records[std::size_t(id(name) - 1)].damId = dam; }
 
     Id id(const QString &name) const { return _ids.at(name); }
+    const std::vector<LineageRecord> &records() const { return _records; }
     std::shared_ptr<const PedigreeGraph> graph() const { return std::make_shared<PedigreeGraph>(_records); }
     InbreedingTable table() const { return InbreedingTable(graph()); }
 

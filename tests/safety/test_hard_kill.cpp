@@ -57,6 +57,8 @@ int main(int argc, char **argv)
     clock.start();
     int kills = 0;
     int failures = 0;
+    int inSnapshot = 0;
+    int inRestoreCopy = 0;
     while ((kills < minimumKills || clock.elapsed() < timeBudgetMs) && clock.elapsed() < hardLimitMs) {
         QProcess child;
         child.start(app.applicationFilePath(),
@@ -69,13 +71,17 @@ int main(int argc, char **argv)
         child.kill(); // SIGKILL
         child.waitForFinished(-1);
         ++kills;
+        const QStringList interrupted = interruptedCopies(documents.path());
+        inSnapshot += interrupted.contains(QStringLiteral("snapshot")) ? 1 : 0;
+        inRestoreCopy += interrupted.contains(QStringLiteral("restore")) ? 1 : 0;
         const QStringList problems = checkAfterKill(documents.path());
         if (!problems.isEmpty()) {
             ++failures;
             std::fprintf(stderr, "after kill %d: %s\n", kills, qPrintable(problems.join(QStringLiteral("; "))));
         }
     }
-    std::printf("kills: %d, failures: %d, seconds: %.1f, animals saved: %d\n", kills, failures,
-                clock.elapsed() / 1000.0, savedAnimals(documents.path()));
+    std::printf("kills: %d (%d while a snapshot was written, %d while a restore's copy was), failures: %d, "
+                "seconds: %.1f, animals saved: %d\n",
+                kills, inSnapshot, inRestoreCopy, failures, clock.elapsed() / 1000.0, savedAnimals(documents.path()));
     return failures == 0 && kills >= minimumKills ? 0 : 1;
 }

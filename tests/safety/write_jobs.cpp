@@ -1,8 +1,10 @@
 #include "write_jobs.h"
 
+#include "care/data_care.h"
 #include "chart/pedigree_file.h"
 #include "database/animal_store.h"
 #include "database/breed_store.h"
+#include "database/database_backup.h"
 #include "database/database_helper.h"
 #include "database/internal/database.h"
 #include "database/internal/sql.h"
@@ -13,8 +15,10 @@
 #include "platform/standard_documents_folder.h"
 #include "support/await_task.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <SQLiteCpp/Database.h>
@@ -122,6 +126,64 @@ void replaceABreed(Database &database, int round, std::uint32_t seed)
         .waitForFinished();
 }
 
+// "Back up now" (what a kill may interrupt), then one more animal, so that going back to the
+// snapshot changes the register. Returns the snapshot.
+QString backUpAndAddAnimal(Database &database, int round, std::uint32_t seed)
+{
+    const QString snapshot = awaitTask(backUpNow(DatabaseHelper::instance()));
+    saveAnimalWithValues(database, round, seed);
+    return snapshot;
+}
+
+// Back to `snapshot` (taken by the job before: nothing else was written since but one animal; one
+// taken now when there is none) through the restore the screens use. The snapshots are removed
+// afterwards to spare the disk.
+void restoreASnapshot(QString &snapshot)
+{
+    if (snapshot.isEmpty())
+        snapshot = awaitTask(backUpNow(DatabaseHelper::instance()));
+    const RestoredSnapshot restored = awaitTask(restoreSnapshot(DatabaseHelper::instance(), snapshot));
+    QFile::remove(snapshot);
+    snapshot.clear();
+    if (restored.keptRegister)
+        QFile::remove(*restored.keptRegister);
+}
+
+// Two entries of one animal, the second with offspring, merged into the first through the merge the
+// screens use.
+void mergeTwins(Database &database, int round, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const Id breed = anyBreed(database, random);
+    const auto saveTwin = [breed, round](Id sire) {
+        Animal animal;
+        animal.name = QStringLiteral("Twin %1").arg(round);
+        animal.sex = QStringLiteral("m");
+        animal.dateOfBirth = LocalDateTime::fromDate(QDate(2020, 1, 2));
+        animal.sireId = sire;
+        animal.damId = 0;
+        animal.breedId = breed;
+        // The mark survives the renaming other jobs do; the pups' sire tells the merge's progress.
+        animal.photoPath =
+            QStringLiteral("%1 %2").arg(sire == 0 ? QStringLiteral("twin") : QStringLiteral("pup")).arg(round);
+        std::vector<CustomValueInput> values;
+        for (const CustomField &field : awaitTask(BreedStore().fields(breed)))
+            values.push_back({field.id.value_or(0), QStringLiteral("twin %1").arg(round)});
+        return awaitTask(AnimalStore().saveAnimal({std::move(animal), std::move(values)}));
+    };
+    const Id kept = saveTwin(0);
+    const Id removed = saveTwin(0);
+    for (int pup = 0; pup < 3; ++pup)
+        saveTwin(removed);
+    AnimalMerge merge;
+    merge.kept = Animal::fromMap(
+        database.rawQuery(QStringLiteral("SELECT * FROM Animals WHERE id = ?"), {kept}).result().front());
+    merge.removed = removed;
+    for (const CustomField &field : awaitTask(BreedStore().fields(breed)))
+        merge.customValues.push_back({field.id.value_or(0), QStringLiteral("merged %1").arg(round)});
+    QFile::remove(awaitTask(mergeAnimals(DatabaseHelper::instance(), merge)).snapshotPath);
+}
+
 // The settings screen's save through the settings store.
 void saveSettings(int round)
 {
@@ -177,14 +239,18 @@ void prepareDatabase(const QString &documents)
 
 void runWriteJobs(const QString &documents, std::uint32_t seed)
 {
-    std::shared_ptr<Database> database = openDatabase(documents);
+    openDatabase(documents);
     std::mt19937 random(seed);
     std::printf("ready\n");
     std::fflush(stdout);
     // Each child starts at a job of its own, so every job is as often the one a kill lands in.
-    const int firstJob = int(seed % 5);
+    constexpr int jobs = 8;
+    QString snapshot;
+    const int firstJob = int(seed % jobs);
     for (int round = int(seed % 100000) * 1000;; ++round) {
-        for (int job = (round == int(seed % 100000) * 1000 ? firstJob : 0); job < 5; ++job) {
+        for (int job = (round == int(seed % 100000) * 1000 ? firstJob : 0); job < jobs; ++job) {
+            // A restore opens the register afresh: each job takes the connection that is open now.
+            const std::shared_ptr<Database> database = awaitTask(DatabaseHelper::instance().db());
             switch (job) {
             case 0:
                 saveAnimalWithValues(*database, round, random());
@@ -198,18 +264,53 @@ void runWriteJobs(const QString &documents, std::uint32_t seed)
             case 3:
                 saveSettings(round);
                 break;
-            default:
+            case 4:
                 writeAndRecordPedigree(*database, documents, round, random());
+                break;
+            case 5:
+                snapshot = backUpAndAddAnimal(*database, round, random());
+                break;
+            case 6:
+                restoreASnapshot(snapshot);
+                break;
+            default:
+                mergeTwins(*database, round, random());
                 break;
             }
         }
     }
 }
 
+QStringList interruptedCopies(const QString &documents)
+{
+    QStringList interrupted;
+    const QString path = QDir(documents).filePath(DatabaseHelper::fileName);
+    if (!QDir(DatabaseBackup::backupFolderFor(path)).entryList({QStringLiteral("*.partial")}, QDir::Files).isEmpty())
+        interrupted << QStringLiteral("snapshot");
+    if (QFileInfo::exists(DatabaseBackup::restoringPathFor(path)))
+        interrupted << QStringLiteral("restore");
+    return interrupted;
+}
+
 QStringList checkAfterKill(const QString &documents)
 {
     QStringList problems;
     const QString path = QDir(documents).filePath(DatabaseHelper::fileName);
+    // As the next start does: what a killed snapshot or restore left goes; every snapshot under a
+    // final name is whole.
+    DatabaseBackup(path).removeLeftovers();
+    const QDir backups(DatabaseBackup::backupFolderFor(path));
+    for (const QString &name : backups.entryList(QDir::Files | QDir::Hidden)) {
+        if (!name.endsWith(QStringLiteral(".db"))) {
+            problems << QStringLiteral("a leftover in the snapshot folder: ") + name;
+            continue;
+        }
+        SQLite::Database snapshot(backups.filePath(name).toStdString(), SQLite::OPEN_READONLY);
+        if (snapshot.execAndGet("PRAGMA integrity_check").getString() != "ok")
+            problems << QStringLiteral("a damaged snapshot under a final name: ") + name;
+    }
+    if (QFileInfo::exists(DatabaseBackup::restoringPathFor(path)))
+        problems << QStringLiteral("the copy of an interrupted restore is left");
     // A read-write connection, as the next start opens it: a hot journal is rolled back first.
     SQLite::Database connection(path.toStdString(), SQLite::OPEN_READWRITE);
     const std::string integrity = connection.execAndGet("PRAGMA integrity_check").getString();
@@ -237,6 +338,17 @@ QStringList checkAfterKill(const QString &documents)
     addProblem(problems, "SELECT count(*) FROM BreederSettings WHERE breederName != email OR email != phone",
                "settings saved in part", connection);
     addProblem(problems, "SELECT count(*) != 1 FROM BreederSettings", "not one settings row", connection);
+    addProblem(problems,
+               "SELECT count(*) FROM Animals a WHERE (a.sireId != 0 AND a.sireId NOT IN (SELECT id FROM Animals)) "
+               "OR (a.damId != 0 AND a.damId NOT IN (SELECT id FROM Animals))",
+               "a parent that is no animal (a merge in part)", connection);
+    addProblem(problems, "SELECT count(*) FROM CustomFieldValues WHERE animalId NOT IN (SELECT id FROM Animals)",
+               "values of an animal that is gone", connection);
+    // Before a merge the pups' sire is the second twin, after it the only one left.
+    addProblem(problems,
+               "SELECT count(*) FROM Animals p WHERE p.photoPath LIKE 'pup %' AND p.sireId != "
+               "(SELECT max(t.id) FROM Animals t WHERE t.photoPath = 'twin ' || substr(p.photoPath, 5))",
+               "offspring moved by a merge that kept the other twin", connection);
 
     for (const Row &row :
          sql::query(connection, QStringLiteral("SELECT pedigreePath FROM Animals WHERE pedigreePath IS NOT NULL"))) {

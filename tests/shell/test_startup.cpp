@@ -75,6 +75,7 @@ private slots:
     void emptyDatabaseFileGetsTheSchema_data();
     void emptyDatabaseFileGetsTheSchema();
     void snapshotIsWrittenAfterTheFirstPaint();
+    void leftoversOfKilledSnapshotsGoAtTheNextStart();
     void failedSnapshotShowsOneMessage();
     void oldSnapshotThatCannotBeDeletedIsNoFailedBackup();
     void damageFoundWhileRunningIsShownAndStopsWrites();
@@ -320,6 +321,29 @@ void TestStartup::snapshotIsWrittenAfterTheFirstPaint()
     const QString snapshot = QDir(backupsOf(documents)).filePath(snapshotName(QDate::currentDate()));
     QVERIFY(contentsOf(snapshot).startsWith("SQLite format 3"));
     QVERIFY(qobject_cast<MyApp *>(_rootView->home()));
+}
+
+// A kill while a snapshot or a restore was written leaves files of Kinlark's own; the next start
+// removes them before the window shows, and nothing else.
+void TestStartup::leftoversOfKilledSnapshotsGoAtTheNextStart()
+{
+    const QString documents = _folder->filePath("Documents");
+    useDocumentsFolder(documents);
+    QVERIFY(QDir().mkpath(backupsOf(documents)));
+    const QStringList leftovers{"pedigree-2026-12-01-101010-before-import.db.partial",
+                                "pedigree-2026-12-01-101010-before-import.db.partial-journal"};
+    for (const QString &name : leftovers + QStringList{"notes.partial"})
+        writeFile(QDir(backupsOf(documents)).filePath(name), "x");
+    writeFile(QDir(documents).filePath("pedigree.db.restoring"), "x");
+
+    kinlark::main();
+
+    QTRY_VERIFY(qobject_cast<MyApp *>(_rootView->home()));
+    auto *checks = _rootView->findChild<BackgroundChecks *>();
+    QVERIFY(checks);
+    QTRY_VERIFY(checks->isFinished());
+    QCOMPARE(QDir(backupsOf(documents)).entryList({"*.partial*"}, QDir::Files), QStringList{"notes.partial"});
+    QVERIFY(!QFile::exists(QDir(documents).filePath("pedigree.db.restoring")));
 }
 
 void TestStartup::failedSnapshotShowsOneMessage()

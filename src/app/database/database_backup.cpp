@@ -3,13 +3,14 @@
 #include "database/database_damage.h"
 #include "database/database_error.h"
 #include "database/internal/sql.h"
+#include "database/snapshot_name.h"
+#include "files/file_copy.h"
 #include "files/folder_creation.h"
 #include "platform/folder_sync.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <SQLiteCpp/Backup.h>
@@ -90,17 +91,20 @@ QString DatabaseBackup::folder() const
 
 QString DatabaseBackup::snapshotName(QDate date)
 {
-    return QStringLiteral("pedigree-") + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".db");
+    return SnapshotName::daily(date);
 }
 
 std::optional<QDate> DatabaseBackup::snapshotDate(const QString &fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^pedigree-(\\d{4}-\\d{2}-\\d{2})\\.db$"));
-    const QRegularExpressionMatch match = pattern.match(fileName);
-    if (!match.hasMatch())
+    const std::optional<SnapshotName> name = SnapshotName::parse(fileName);
+    if (!name || name->kind != SnapshotKind::Daily)
         return std::nullopt;
-    const QDate date = QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+    return name->date;
+}
+
+QString DatabaseBackup::restoringPathFor(const QString &databasePath)
+{
+    return databasePath + QStringLiteral(".restoring");
 }
 
 QList<QDate> DatabaseBackup::snapshotsToKeep(QList<QDate> dates)
@@ -136,7 +140,7 @@ std::optional<QString> DatabaseBackup::run(QDate today)
         return std::nullopt;
     const QString target = QDir(folder()).filePath(snapshotName(today));
     writeSnapshot(target);
-    rotate();
+    rotate(today);
     return target;
 }
 
@@ -148,15 +152,62 @@ bool DatabaseBackup::hasSnapshots() const
 
 QString DatabaseBackup::snapshotBefore(const QString &action, const QDateTime &now)
 {
+    return writeTimedSnapshot(now, action);
+}
+
+QString DatabaseBackup::snapshotNow(const QDateTime &now)
+{
+    return writeTimedSnapshot(now, QString());
+}
+
+QString DatabaseBackup::freeTimedName(const QDateTime &now, const QString &action)
+{
     if (const std::optional<QString> reason = createFolder(folder()))
         throw BackupError(QStringLiteral("cannot create the folder \"%1\": %2").arg(folder(), *reason));
-    const QString stem = QStringLiteral("pedigree-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))
-        + QStringLiteral("-before-") + action;
-    QString target = QDir(folder()).filePath(stem + QStringLiteral(".db"));
-    for (int attempt = 2; QFileInfo::exists(target); ++attempt)
-        target = QDir(folder()).filePath(stem + QStringLiteral("-%1.db").arg(attempt));
+    QString target = QDir(folder()).filePath(SnapshotName::timed(now, action));
+    for (int attempt = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++attempt)
+        target = QDir(folder()).filePath(SnapshotName::timed(now, action, attempt));
+    return target;
+}
+
+QString DatabaseBackup::writeTimedSnapshot(const QDateTime &now, const QString &action)
+{
+    const QString target = freeTimedName(now, action);
     writeSnapshot(target);
     return target;
+}
+
+QString DatabaseBackup::copyBefore(const QString &action, const QDateTime &now)
+{
+    const QString target = freeTimedName(now, action);
+    const QString partial = target + QStringLiteral(".partial");
+    QFile::remove(partial);
+    try {
+        if (!copyToNewFile(_databasePath, partial))
+            throw BackupError(QStringLiteral("cannot write \"%1\": a file of that name exists").arg(partial));
+    } catch (const FileCopyError &error) {
+        throw BackupError(QString::fromUtf8(error.what()));
+    }
+    QFile file(partial);
+    if (QFileInfo::exists(target) || !file.rename(target)) {
+        QFile::remove(partial);
+        throw BackupError(QStringLiteral("cannot name the snapshot \"%1\"").arg(target));
+    }
+    syncFolder(folder());
+    return target;
+}
+
+void DatabaseBackup::removeLeftovers() const
+{
+    const QDir backups(folder());
+    // Links are not the folder's own files.
+    for (const QString &name : backups.entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden)) {
+        if (SnapshotName::isPartial(name))
+            QFile::remove(backups.filePath(name));
+    }
+    const QString restoring = restoringPathFor(_databasePath);
+    if (QFileInfo(restoring).isFile() && !QFileInfo(restoring).isSymLink())
+        QFile::remove(restoring);
 }
 
 QList<QDate> DatabaseBackup::existingSnapshots() const
@@ -203,15 +254,25 @@ void DatabaseBackup::writeSnapshot(const QString &target) const
     syncFolder(folder());
 }
 
-void DatabaseBackup::rotate() const
+void DatabaseBackup::rotate(QDate today) const
 {
-    const QList<QDate> snapshots = existingSnapshots();
-    const QList<QDate> kept = snapshotsToKeep(snapshots);
+    // The days of the snapshots the rotation may delete; one dated after today is left out of
+    // both the count and the deletion.
+    QList<QPair<QString, QDate>> rotated;
+    QList<QDate> days;
+    for (const QString &fileName : QDir(folder()).entryList(QDir::Files | QDir::NoSymLinks)) {
+        const std::optional<SnapshotName> name = SnapshotName::parse(fileName);
+        if (!name || !name->rotated() || name->date > today)
+            continue;
+        rotated.append({fileName, name->date});
+        days.append(name->date);
+    }
+    const QList<QDate> kept = snapshotsToKeep(days);
     QStringList failures;
-    for (const QDate date : snapshots) {
+    for (const auto &[fileName, date] : std::as_const(rotated)) {
         if (kept.contains(date))
             continue;
-        QFile file(QDir(folder()).filePath(snapshotName(date)));
+        QFile file(QDir(folder()).filePath(fileName));
         if (!file.remove())
             failures.append(QStringLiteral("\"%1\": %2").arg(file.fileName(), file.errorString()));
     }

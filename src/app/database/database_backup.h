@@ -48,7 +48,9 @@ public:
 
     // Writes today's snapshot unless there is one of `today` already, or the database has not
     // changed since the newest earlier snapshot; a snapshot dated after `today` (written while the
-    // clock was wrong) decides nothing. Then deletes the snapshots the rotation no longer keeps.
+    // clock was wrong) decides nothing. Then deletes the snapshots the rotation no longer keeps
+    // (see SnapshotName: days are counted, the snapshots taken by hand belong to their day, and
+    // a snapshot dated after `today` is neither deleted nor counted).
     // Returns the new snapshot's path, none when no snapshot was needed. Blocks; throws
     // BackupError when no snapshot was written, SnapshotCleanupError when it was but an old one
     // could not be deleted.
@@ -57,12 +59,28 @@ public:
     // much at once: "pedigree-YYYY-MM-DD-HHmmss-before-<action>.db". The rotation never deletes
     // it. Returns its path. Blocks; throws BackupError.
     QString snapshotBefore(const QString &action, const QDateTime &now);
+    // "Back up now": a snapshot written at once, "pedigree-YYYY-MM-DD-HHmmss.db". The rotation
+    // treats it as part of its day, so it never makes the rotation drop a day it keeps. Returns
+    // its path. Blocks; throws BackupError.
+    QString snapshotNow(const QDateTime &now);
+    // Keeps the database file's bytes as they are under the name snapshotBefore gives, for a file
+    // the online backup cannot read (a damaged one that is about to be replaced). Written under
+    // a temporary name, synced, then renamed. Returns its path. Blocks; throws BackupError.
+    QString copyBefore(const QString &action, const QDateTime &now);
+
+    // Removes what a process ended while writing left behind: Kinlark's own partial snapshots
+    // ("<snapshot name>.partial" and its "-journal") and an interrupted restore's copy beside the
+    // database. Call it at start, before anything writes a snapshot. Best effort: a file that
+    // cannot be removed stays, and the next start tries again.
+    void removeLeftovers() const;
+    // The name a restored snapshot is copied to beside the database before it replaces it.
+    static QString restoringPathFor(const QString &databasePath);
 
     // Whether the folder holds any snapshot, daily or taken before an action.
     bool hasSnapshots() const;
 
     static QString snapshotName(QDate date);
-    // The date of a snapshot's file name, none for any other name.
+    // The date of a daily snapshot's file name, none for any other name.
     static std::optional<QDate> snapshotDate(const QString &fileName);
     // Which snapshots the rotation keeps: the 7 newest, and of the older ones the newest of each
     // calendar week, for the 4 newest such weeks. The result is sorted newest first.
@@ -71,8 +89,10 @@ public:
 private:
     QList<QDate> existingSnapshots() const;
     bool databaseChangedSince(QDate snapshot) const;
+    QString freeTimedName(const QDateTime &now, const QString &action);
+    QString writeTimedSnapshot(const QDateTime &now, const QString &action);
     void writeSnapshot(const QString &target) const;
-    void rotate() const;
+    void rotate(QDate today) const;
 
     QString _databasePath;
 };

@@ -113,6 +113,24 @@ std::vector<LineageRecord> readIds(SQLite::Database &connection, const std::vect
 
 } // namespace
 
+std::vector<LineageRecord> readLineageWhere(SQLite::Database &connection, const std::string &condition,
+                                            const std::vector<Id> &arguments)
+{
+    sqlite3 *handle = connection.getHandle();
+    const Statement statement = prepare(handle, condition);
+    for (std::size_t index = 0; index < arguments.size(); ++index)
+        sqlite3_bind_int64(statement.get(), int(index) + 1, arguments[index]);
+    std::vector<LineageRecord> records;
+    while (step(handle, statement.get()))
+        records.push_back(readRow(statement.get()));
+    return records;
+}
+
+std::string lineageSelect()
+{
+    return selectColumns;
+}
+
 std::vector<LineageRecord> readLineage(SQLite::Database &connection)
 {
     sqlite3 *handle = connection.getHandle();
