@@ -6,6 +6,7 @@
 #include "database/database_helper.h"
 #include "database/internal/database.h"
 #include "database/internal/sql.h"
+#include "database/litter_store.h"
 #include "database/models/breeder_settings.h"
 #include "database/pedigree_store.h"
 #include "database/settings_store.h"
@@ -71,9 +72,14 @@ Id anyBreed(Database &database, std::mt19937 &random)
     return integer(breeds[random() % breeds.size()].value(u"id"));
 }
 
-Animal anyAnimal(Database &database, std::mt19937 &random)
+// Any animal; with `outsideLitters`, none that a litter job wrote (whose names tell their litter).
+Animal anyAnimal(Database &database, std::mt19937 &random, bool outsideLitters = false)
 {
-    const Rows animals = database.rawQuery(QStringLiteral("SELECT * FROM Animals")).result();
+    const Rows animals =
+        database
+            .rawQuery(outsideLitters ? QStringLiteral("SELECT * FROM Animals WHERE name NOT LIKE 'Litter %'")
+                                     : QStringLiteral("SELECT * FROM Animals"))
+            .result();
     return Animal::fromMap(animals[random() % animals.size()]);
 }
 
@@ -104,7 +110,7 @@ void saveAnimalWithValues(Database &database, int round, std::uint32_t seed)
 void changeBreedAndSave(Database &database, int round, std::uint32_t seed)
 {
     std::mt19937 random(seed);
-    Animal animal = anyAnimal(database, random);
+    Animal animal = anyAnimal(database, random, true);
     animal.name = QStringLiteral("Changed %1").arg(round);
     saveAsMemberOf(std::move(animal), anyBreed(database, random), round);
 }
@@ -120,6 +126,24 @@ void replaceABreed(Database &database, int round, std::uint32_t seed)
             insertBreedWithFields(connection, QStringLiteral("Breed %1").arg(round));
         })
         .waitForFinished();
+}
+
+// "Save Litter" through the litter store: a litter of eight, named "Litter <round> pup <n>", of
+// two animals of the register. The breed change job leaves these names alone.
+void saveLitter(Database &database, int round, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    LitterSave litter;
+    litter.sireId = anyAnimal(database, random).id.value_or(0);
+    litter.damId = anyAnimal(database, random).id.value_or(0);
+    if (litter.damId == litter.sireId)
+        litter.damId = 0;
+    litter.dateOfBirth = LocalDateTime::fromDate(QDate(2024, 5, 17));
+    // No breed: a litter's offspring get their custom values later, on their own forms.
+    litter.breedId = std::nullopt;
+    for (int pup = 0; pup < litterSize; ++pup)
+        litter.offspring.push_back({QStringLiteral("Litter %1 pup %2").arg(round).arg(pup), QStringLiteral("u")});
+    awaitTask(LitterStore().saveLitter(std::move(litter)));
 }
 
 // The settings screen's save through the settings store.
@@ -182,9 +206,10 @@ void runWriteJobs(const QString &documents, std::uint32_t seed)
     std::printf("ready\n");
     std::fflush(stdout);
     // Each child starts at a job of its own, so every job is as often the one a kill lands in.
-    const int firstJob = int(seed % 5);
+    constexpr int jobs = 6;
+    const int firstJob = int(seed % jobs);
     for (int round = int(seed % 100000) * 1000;; ++round) {
-        for (int job = (round == int(seed % 100000) * 1000 ? firstJob : 0); job < 5; ++job) {
+        for (int job = (round == int(seed % 100000) * 1000 ? firstJob : 0); job < jobs; ++job) {
             switch (job) {
             case 0:
                 saveAnimalWithValues(*database, round, random());
@@ -197,6 +222,9 @@ void runWriteJobs(const QString &documents, std::uint32_t seed)
                 break;
             case 3:
                 saveSettings(round);
+                break;
+            case 4:
+                saveLitter(*database, round, random());
                 break;
             default:
                 writeAndRecordPedigree(*database, documents, round, random());
@@ -237,6 +265,12 @@ QStringList checkAfterKill(const QString &documents)
     addProblem(problems, "SELECT count(*) FROM BreederSettings WHERE breederName != email OR email != phone",
                "settings saved in part", connection);
     addProblem(problems, "SELECT count(*) != 1 FROM BreederSettings", "not one settings row", connection);
+    addProblem(problems,
+               QStringLiteral("SELECT count(*) FROM (SELECT count(*) AS pups FROM Animals WHERE name LIKE 'Litter %' "
+                              "GROUP BY substr(name, 1, instr(name, ' pup '))) WHERE pups % %1 != 0")
+                   .arg(litterSize),
+               // Two children may start at the same round: a name then holds two whole litters.
+               "a litter saved in part", connection);
 
     for (const Row &row :
          sql::query(connection, QStringLiteral("SELECT pedigreePath FROM Animals WHERE pedigreePath IS NOT NULL"))) {
