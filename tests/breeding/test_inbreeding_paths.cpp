@@ -144,6 +144,21 @@ void TestInbreedingPaths::fastMethodsEqualPathCounting()
                 QVERIFY2(qAbs(listed[id] - term) < exact, where);
             }
             QCOMPARE(figures.moreCommonAncestors, 0);
+
+            // Asked for ancestor by ancestor (every animal, common ancestor or not): the same terms.
+            const int sire = graph.sire(animal);
+            const int dam = graph.dam(animal);
+            if (sire < 0 || dam < 0)
+                continue;
+            std::vector<int> everyone;
+            for (int other = 0; other < graph.size(); ++other)
+                everyone.push_back(table.order().position(other));
+            const std::vector<double> shares =
+                ancestorShares(table, table.order().position(sire), table.order().position(dam), everyone);
+            for (int other = 0; other < graph.size(); ++other) {
+                const double term = counted.contains(graph.record(other).id) ? counted[graph.record(other).id] : 0.0;
+                QVERIFY2(qAbs(shares[std::size_t(other)] - term) < exact, where);
+            }
         }
 
         // A trial mating of two animals drawn at random, the same one twice included.

@@ -8,6 +8,7 @@
 #include "database/database_helper.h"
 #include "database/internal/database.h"
 #include "database/internal/sql.h"
+#include "database/litter_store.h"
 #include "database/models/breeder_settings.h"
 #include "database/pedigree_store.h"
 #include "database/settings_store.h"
@@ -75,9 +76,14 @@ Id anyBreed(Database &database, std::mt19937 &random)
     return integer(breeds[random() % breeds.size()].value(u"id"));
 }
 
-Animal anyAnimal(Database &database, std::mt19937 &random)
+// Any animal; with `outsideLitters`, none that a litter job wrote (whose names tell their litter).
+Animal anyAnimal(Database &database, std::mt19937 &random, bool outsideLitters = false)
 {
-    const Rows animals = database.rawQuery(QStringLiteral("SELECT * FROM Animals")).result();
+    const Rows animals =
+        database
+            .rawQuery(outsideLitters ? QStringLiteral("SELECT * FROM Animals WHERE name NOT LIKE 'Litter %'")
+                                     : QStringLiteral("SELECT * FROM Animals"))
+            .result();
     return Animal::fromMap(animals[random() % animals.size()]);
 }
 
@@ -108,7 +114,7 @@ void saveAnimalWithValues(Database &database, int round, std::uint32_t seed)
 void changeBreedAndSave(Database &database, int round, std::uint32_t seed)
 {
     std::mt19937 random(seed);
-    Animal animal = anyAnimal(database, random);
+    Animal animal = anyAnimal(database, random, true);
     animal.name = QStringLiteral("Changed %1").arg(round);
     saveAsMemberOf(std::move(animal), anyBreed(database, random), round);
 }
@@ -182,6 +188,23 @@ void mergeTwins(Database &database, int round, std::uint32_t seed)
     for (const CustomField &field : awaitTask(BreedStore().fields(breed)))
         merge.customValues.push_back({field.id.value_or(0), QStringLiteral("merged %1").arg(round)});
     QFile::remove(awaitTask(mergeAnimals(DatabaseHelper::instance(), merge)).snapshotPath);
+
+// "Save Litter" through the litter store: a litter of eight, named "Litter <round> pup <n>", of
+// two animals of the register. The breed change job leaves these names alone.
+void saveLitter(Database &database, int round, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    LitterSave litter;
+    litter.sireId = anyAnimal(database, random).id.value_or(0);
+    litter.damId = anyAnimal(database, random).id.value_or(0);
+    if (litter.damId == litter.sireId)
+        litter.damId = 0;
+    litter.dateOfBirth = LocalDateTime::fromDate(QDate(2024, 5, 17));
+    // No breed: a litter's offspring get their custom values later, on their own forms.
+    litter.breedId = std::nullopt;
+    for (int pup = 0; pup < litterSize; ++pup)
+        litter.offspring.push_back({QStringLiteral("Litter %1 pup %2").arg(round).arg(pup), QStringLiteral("u")});
+    awaitTask(LitterStore().saveLitter(std::move(litter)));
 }
 
 // The settings screen's save through the settings store.
@@ -244,7 +267,7 @@ void runWriteJobs(const QString &documents, std::uint32_t seed)
     std::printf("ready\n");
     std::fflush(stdout);
     // Each child starts at a job of its own, so every job is as often the one a kill lands in.
-    constexpr int jobs = 8;
+    constexpr int jobs = 9;
     QString snapshot;
     const int firstJob = int(seed % jobs);
     for (int round = int(seed % 100000) * 1000;; ++round) {
@@ -265,12 +288,15 @@ void runWriteJobs(const QString &documents, std::uint32_t seed)
                 saveSettings(round);
                 break;
             case 4:
-                writeAndRecordPedigree(*database, documents, round, random());
+                saveLitter(*database, round, random());
                 break;
             case 5:
-                snapshot = backUpAndAddAnimal(*database, round, random());
+                writeAndRecordPedigree(*database, documents, round, random());
                 break;
             case 6:
+                snapshot = backUpAndAddAnimal(*database, round, random());
+                break;
+            case 7:
                 restoreASnapshot(snapshot);
                 break;
             default:
@@ -349,6 +375,12 @@ QStringList checkAfterKill(const QString &documents)
                "SELECT count(*) FROM Animals p WHERE p.photoPath LIKE 'pup %' AND p.sireId != "
                "(SELECT max(t.id) FROM Animals t WHERE t.photoPath = 'twin ' || substr(p.photoPath, 5))",
                "offspring moved by a merge that kept the other twin", connection);
+    addProblem(problems,
+               QStringLiteral("SELECT count(*) FROM (SELECT count(*) AS pups FROM Animals WHERE name LIKE 'Litter %' "
+                              "GROUP BY substr(name, 1, instr(name, ' pup '))) WHERE pups % %1 != 0")
+                   .arg(litterSize),
+               // Two children may start at the same round: a name then holds two whole litters.
+               "a litter saved in part", connection);
 
     for (const Row &row :
          sql::query(connection, QStringLiteral("SELECT pedigreePath FROM Animals WHERE pedigreePath IS NOT NULL"))) {

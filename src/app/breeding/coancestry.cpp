@@ -132,14 +132,11 @@ bool smallerContribution(const AncestorShare &a, const AncestorShare &b)
     return a.contribution > b.contribution || (a.contribution == b.contribution && a.position < b.position);
 }
 
-} // namespace
-
-Coancestry coancestry(const InbreedingTable &table, int x, int y, int listed)
+// The common ancestors of the animals at `x` and `y` (positions), with the relationship a(x, y).
+CommonAncestors commonAncestorsOf(const InbreedingTable &table, int x, int y, double &additive)
 {
     const AncestryOrder &order = table.order();
     const std::vector<double> &f = table.inbreeding();
-    Coancestry result;
-
     AncestorSweep fromX(order);
     AncestorSweep fromY(order);
     fromX.add(x);
@@ -148,11 +145,12 @@ Coancestry coancestry(const InbreedingTable &table, int x, int y, int listed)
     fromY.run();
 
     CommonAncestors common;
+    additive = 0.0;
     for (const int p : fromX.visited()) {
         if (!fromY.reached(p))
             continue;
         const double both = fromX.weight(p) * fromY.weight(p);
-        result.additive += both * mendelianVariance(order.sireAt(p), order.damAt(p), f);
+        additive += both * mendelianVariance(order.sireAt(p), order.damAt(p), f);
         common.positions.push_back(p);
         common.bothReach.push_back(both);
         common.halfOnePlusF.push_back((1.0 + f[std::size_t(p)]) / 2.0);
@@ -165,6 +163,16 @@ Coancestry coancestry(const InbreedingTable &table, int x, int y, int listed)
         common.sires[std::size_t(k)] = order.sireAt(p) < 0 ? -1 : common.localIndex(order.sireAt(p));
         common.dams[std::size_t(k)] = order.damAt(p) < 0 ? -1 : common.localIndex(order.damAt(p));
     }
+    return common;
+}
+
+} // namespace
+
+Coancestry coancestry(const InbreedingTable &table, int x, int y, int listed)
+{
+    Coancestry result;
+    const CommonAncestors common = commonAncestorsOf(table, x, y, result.additive);
+    const int count = common.size();
 
     // W(A) ≤ L_xA·L_yA: once the list holds its last place at t, only ancestors with a bound of
     // at least t can still enter it, and only their W is needed, so a meeting's weight need not be
@@ -234,6 +242,52 @@ Coancestry coancestry(const InbreedingTable &table, int x, int y, int listed)
         result.largest[i] = best.top();
     result.moreCount = std::max(0, contributingCount(order, x, y, fromX, fromY) - int(result.largest.size()));
     return result;
+}
+
+std::vector<double> ancestorShares(const InbreedingTable &table, int x, int y, const std::vector<int> &ancestors)
+{
+    std::vector<double> shares(ancestors.size(), 0.0);
+    double additive = 0.0;
+    const CommonAncestors common = commonAncestorsOf(table, x, y, additive);
+    const int count = common.size();
+    std::vector<int> wanted(std::size_t(count), -1); // the place in `ancestors`, -1 when not asked for
+    int last = -1;
+    for (std::size_t i = 0; i < ancestors.size(); ++i) {
+        const int k = ancestors[i] < 0 ? -1 : common.localIndex(ancestors[i]);
+        if (k >= 0) {
+            wanted[std::size_t(k)] = int(i);
+            last = std::max(last, k);
+        }
+    }
+    // A meeting counts towards an asked ancestor's W only through the common ancestors descending
+    // from it; the others are passed over. Parents lie at higher indexes, so oldest first.
+    std::vector<bool> descends(std::size_t(count), false);
+    for (int k = last; k >= 0; --k) {
+        const int sire = common.sires[std::size_t(k)];
+        const int dam = common.dams[std::size_t(k)];
+        descends[std::size_t(k)] = wanted[std::size_t(k)] >= 0
+            || (sire >= 0 && sire <= last && descends[std::size_t(sire)])
+            || (dam >= 0 && dam <= last && descends[std::size_t(dam)]);
+    }
+    std::vector<double> counted(std::size_t(count), 0.0);
+    LocalSweep fromMeeting(common);
+    for (int k = 0; k <= last; ++k) {
+        if (!descends[std::size_t(k)])
+            continue;
+        const double bothReach = common.bothReach[std::size_t(k)];
+        const double firstMeeting = bothReach - counted[std::size_t(k)];
+        if (firstMeeting <= shadowTolerance * bothReach)
+            continue;
+        if (wanted[std::size_t(k)] >= 0)
+            shares[std::size_t(wanted[std::size_t(k)])] = firstMeeting * common.halfOnePlusF[std::size_t(k)];
+        fromMeeting.run(k, last);
+        for (const int j : fromMeeting.visited()) {
+            const double weight = fromMeeting.weight(j);
+            if (j != k)
+                counted[std::size_t(j)] += firstMeeting * weight * weight;
+        }
+    }
+    return shares;
 }
 
 } // namespace kinlark

@@ -34,4 +34,10 @@ struct Coancestry
 // until no older one can reach the list (W(A) ≤ L_xA·L_yA).
 Coancestry coancestry(const InbreedingTable &table, int x, int y, int listed);
 
+// The Wright terms of the given ancestors (positions) in the F of an offspring of `x` and `y`, as
+// `coancestry` lists them: 0 for one that is no common ancestor, or whose every pair of paths runs
+// through a younger common ancestor. Only the common ancestors descending from those asked for
+// are worked through.
+std::vector<double> ancestorShares(const InbreedingTable &table, int x, int y, const std::vector<int> &ancestors);
+
 } // namespace kinlark

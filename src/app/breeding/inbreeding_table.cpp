@@ -5,7 +5,7 @@
 namespace kinlark {
 
 InbreedingTable::InbreedingTable(std::shared_ptr<const PedigreeGraph> graph)
-    : _graph(std::move(graph)), _order(*_graph), _inbreeding(inbreedingByPosition(_order))
+    : _graph(std::move(graph)), _order(*_graph), _inbreeding(inbreedingByPosition(_order)), _offspring(*_graph)
 {}
 
 std::optional<double> InbreedingTable::inbreedingOf(int index) const
@@ -19,7 +19,7 @@ std::optional<double> InbreedingTable::inbreedingOf(int index) const
 std::size_t InbreedingTable::memoryBytes() const
 {
     return sizeof(*this) + std::size_t(_graph->size()) * sizeof(std::int32_t)
-        + std::size_t(_order.size()) * (3 * sizeof(std::int32_t) + sizeof(double));
+        + std::size_t(_order.size()) * (3 * sizeof(std::int32_t) + sizeof(double)) + _offspring.memoryBytes();
 }
 
 } // namespace kinlark

@@ -28,6 +28,7 @@ constexpr qreal pairGap = 8;
 constexpr qreal sideGap = 4;
 constexpr int columnFlex = 2;
 constexpr qreal pageMargin = 32;
+constexpr qreal markedBorderWidth = 2;
 
 enum class Side { Sire, Dam };
 
@@ -73,12 +74,38 @@ std::unique_ptr<PdfElement> photoSquare(const PedigreeAnimal &animal)
 
 // A card: the bordered box around the photo square and the text lines beside it.
 std::unique_ptr<PdfElement> card(const QColor &border, std::unique_ptr<PdfElement> photo,
-                                 std::unique_ptr<PdfElement> lines)
+                                 std::unique_ptr<PdfElement> lines, qreal borderWidth = 1)
 {
     auto row = std::make_unique<PdfRow>();
     row->setFillsMainAxis(true).setCrossAlignment(PdfCrossAlignment::Center);
     row->add(std::move(photo)).add(std::make_unique<PdfSpacer>(8, 0)).add(std::move(lines), 1);
-    return std::make_unique<PdfBox>(PdfBoxStyle{border, 1, 4, 8, std::nullopt}, std::move(row));
+    return std::make_unique<PdfBox>(PdfBoxStyle{border, borderWidth, 4, 8, std::nullopt}, std::move(row));
+}
+
+// A mark's number in black on white, ringed in its colour: readable whatever the colour.
+std::unique_ptr<PdfElement> markBadge(const ChartMark &mark)
+{
+    return std::make_unique<PdfBox>(PdfBoxStyle{mark.colour, 1.5, 3, 2.5, Qt::white},
+                                    line(QString::number(mark.number), PdfFont::HelveticaBold, 8));
+}
+
+// The name with the mark's number beside it.
+std::unique_ptr<PdfElement> markedNameLine(const QString &name, const ChartMark &mark)
+{
+    auto row = std::make_unique<PdfRow>();
+    row->setFillsMainAxis(true).setCrossAlignment(PdfCrossAlignment::Center);
+    row->add(line(name, PdfFont::HelveticaBold, 9), 1).add(std::make_unique<PdfSpacer>(4, 0)).add(markBadge(mark));
+    return row;
+}
+
+std::unique_ptr<PdfElement> legendLine(const ChartLegendLine &entry)
+{
+    auto swatch = std::make_unique<PdfBox>(PdfBoxStyle{entry.colour, 0, 0, 0, entry.colour});
+    swatch->setFixedSize(QSizeF(7, 7));
+    auto row = std::make_unique<PdfRow>();
+    row->setCrossAlignment(PdfCrossAlignment::Center);
+    row->add(std::move(swatch)).add(std::make_unique<PdfSpacer>(4, 0)).add(line(entry.text, PdfFont::Helvetica, 8));
+    return row;
 }
 
 // A block of items one above the other, centred across, as high as its items.
@@ -148,15 +175,31 @@ private:
         return found == _data.animals.end() ? nullptr : &*found;
     }
 
+    const ChartMark *markOf(const PedigreeAnimal &animal) const
+    {
+        if (!_subject)
+            return nullptr;
+        const auto found = std::find_if(_subject->marks.begin(), _subject->marks.end(),
+                                        [&animal](const ChartMark &mark) { return mark.animalId == animal.id; });
+        return found == _subject->marks.end() ? nullptr : &*found;
+    }
+
     std::unique_ptr<PdfElement> animalCard(const PedigreeAnimal &animal) const
     {
+        const QString name = animal.name.value_or(QStringLiteral("Unknown"));
+        const ChartMark *mark = markOf(animal);
         auto lines = std::make_unique<PdfColumn>();
-        lines->add(line(animal.name.value_or(QStringLiteral("Unknown")), PdfFont::HelveticaBold, 9));
+        if (mark)
+            lines->add(markedNameLine(name, *mark));
+        else
+            lines->add(line(name, PdfFont::HelveticaBold, 9));
         lines->add(line(birthAndSexLine(animal), PdfFont::Helvetica, 8));
         for (const PedigreeFieldValue &field : _data.fields) {
             if (field.animalId == animal.id && field.includeInPedigree)
                 lines->add(line(field.fieldName + QStringLiteral(": ") + field.value, PdfFont::Helvetica, 7));
         }
+        if (mark)
+            return card(mark->colour, photoSquare(animal), std::move(lines), markedBorderWidth);
         return card(midGrey, photoSquare(animal), std::move(lines));
     }
 
@@ -209,14 +252,24 @@ private:
     const std::optional<ChartSubject> &_subject;
 };
 
+// The note and the legend under it, ending the title block.
+void addNote(PdfColumn &title, const QString &note, const std::vector<ChartLegendLine> &legend)
+{
+    if (!note.isEmpty())
+        title.add(verticalGap(4)).add(line(note, PdfFont::Helvetica, 8));
+    if (!legend.empty())
+        title.add(verticalGap(2));
+    for (const ChartLegendLine &entry : legend)
+        title.add(verticalGap(1)).add(legendLine(entry));
+}
+
 std::unique_ptr<PdfElement> titleBlock(const std::optional<BreederSettings> &settings, const QString &titleName,
-                                       const QString &note)
+                                       const QString &note, const std::vector<ChartLegendLine> &legend)
 {
     auto title = std::make_unique<PdfColumn>();
     title->add(line(titleName, PdfFont::HelveticaBold, 14));
     if (!settings) {
-        if (!note.isEmpty())
-            title->add(verticalGap(4)).add(line(note, PdfFont::Helvetica, 8));
+        addNote(*title, note, legend);
         return title;
     }
     title->add(verticalGap(4)).add(line(settings->breederName, PdfFont::HelveticaBold, 9));
@@ -229,8 +282,7 @@ std::unique_ptr<PdfElement> titleBlock(const std::optional<BreederSettings> &set
         if (contact)
             title->add(line(*contact, PdfFont::Helvetica, 8));
     }
-    if (!note.isEmpty())
-        title->add(verticalGap(4)).add(line(note, PdfFont::Helvetica, 8));
+    addNote(*title, note, legend);
     return title;
 }
 
@@ -246,7 +298,9 @@ std::unique_ptr<PdfElement> buildPedigreePage(const PedigreeData &data, const st
 {
     auto page = std::make_unique<PdfStack>();
     page->add(ChartBuilder(data, subject).chart());
-    page->add(titleBlock(settings, titleName, subject ? subject->note : QString()), PdfStack::Room::Unbounded);
+    page->add(titleBlock(settings, titleName, subject ? subject->note : QString(),
+                         subject ? subject->legend : std::vector<ChartLegendLine>()),
+              PdfStack::Room::Unbounded);
     return page;
 }
 

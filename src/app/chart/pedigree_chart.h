@@ -4,22 +4,44 @@
 #include "database/pedigree_data.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kinlark {
 
 class PdfElement;
 
+// An ancestor drawn at several places of a planned litter's chart: each of its cards shows the
+// number beside the name and has a border in the colour.
+struct ChartMark
+{
+    Id animalId = 0;
+    int number = 0;
+    QColor colour;
+};
+
+// One line of the marks' legend, after a square of the mark's colour: "1  Rex — 3 times, 3.91 %".
+struct ChartLegendLine
+{
+    QColor colour;
+    QString text;
+};
+
 // A chart of an animal that does not exist (a planned litter): its subject card shows `heading`
-// and `detail` instead of an animal, and the title block ends with `note`.
+// and `detail` instead of an animal, and the title block ends with `note` and the legend of the
+// marked ancestors.
 struct ChartSubject
 {
     QString heading;
     QString detail;
     QString note;
+    std::vector<ChartMark> marks;
+    std::vector<ChartLegendLine> legend;
 };
 
 // The content of a pedigree page: four columns of cards (the animal, its parents, grandparents

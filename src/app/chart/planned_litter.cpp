@@ -29,7 +29,7 @@ QString parentsLine(const QString &sireName, const QString &damName)
 QString writePlannedLitter(const PedigreeReading &read, const PlannedLitterRequest &request)
 {
     const QString parents = parentsLine(request.sireName, request.damName);
-    const ChartSubject subject{QStringLiteral("Planned litter"), parents, request.note};
+    const ChartSubject subject{QStringLiteral("Planned litter"), parents, request.note, request.marks, request.legend};
     const std::unique_ptr<PdfElement> page =
         buildPedigreePage(read.data, read.settings, QStringLiteral("Planned litter: ") + parents, subject);
     const QByteArray document = pedigreeDocumentBytes(*page);

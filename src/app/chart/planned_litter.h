@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/pedigree_chart.h"
 #include "database/models/base_model.h"
 
 #include <QCoroTask>
@@ -18,6 +19,9 @@ struct PlannedLitterRequest
     QString note;
     // The pedigree folder.
     QString folder;
+    // The ancestors drawn more than once, marked on their cards and listed under the note.
+    std::vector<ChartMark> marks;
+    std::vector<ChartLegendLine> legend;
 };
 
 // "planned-litter_<sire id>-<dam id>_<sire> x <dam>.pdf": no animal's chart starts so, and the ids

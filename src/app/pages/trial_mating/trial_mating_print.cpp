@@ -1,14 +1,18 @@
 // The trial mating screen: the planned litter's chart.
 #include "pages/trial_mating/trial_mating.h"
 
+#include "async/background.h"
 #include "chart/planned_litter.h"
 #include "pages/breeding/breeding_register.h"
 #include "pages/breeding/breeding_texts.h"
+#include "pages/trial_mating/planned_litter_marks.h"
 #include "platform/platform_services.h"
 #include "toolkit/brief_message.h"
 
 #include <QCoroFuture>
 #include <QPointer>
+
+#include <tuple>
 
 namespace kinlark {
 
@@ -42,12 +46,24 @@ QCoro::Task<> TrialMating::_printPlannedLitter()
         co_return;
     }
     QPointer self(this);
-    PlannedLitterRequest request{_sire->id, _sire->name, _dam->id, _dam->name, QString(), QString()};
+    PlannedLitterRequest request{_sire->id, _sire->name, _dam->id, _dam->name, QString(), QString(), {}, {}};
     auto computing = BreedingRegister::instance().trialMatingFigures(request.sireId, request.damId);
     const TrialMatingFigures figures = co_await computing;
     if (!self)
         co_return;
     request.note = inbreedingNote(figures.offspring);
+    auto getting = BreedingRegister::instance().table();
+    const std::shared_ptr<const InbreedingTable> table = co_await getting;
+    if (!self)
+        co_return;
+    auto marking = runInBackground([table, sire = request.sireId, dam = request.damId] {
+        std::pair<std::vector<ChartMark>, std::vector<ChartLegendLine>> marked;
+        markRepeatedAncestors(*table, sire, dam, marked.first, marked.second);
+        return marked;
+    });
+    std::tie(request.marks, request.legend) = co_await marking;
+    if (!self)
+        co_return;
     auto locating = PlatformServices::instance().documentsFolder().path();
     request.folder = co_await locating + QStringLiteral("/pedigrees");
     if (!self)
