@@ -1,14 +1,12 @@
-// Breeding figures on a generated register of 100,000 animals over 25 generations of a closed
-// population: 4,000 animals a generation, each generation's parents drawn from the two before it
-// (100 sires and 1,000 dams a generation, chosen among the males and females of those two
-// generations; every mating a random sire with a random dam), so ancestors repeat as in a breed.
-// Measured: F of every animal; one animal's F with its common ancestors and depth; one trial
-// mating; reading the graph from the store; the graph's memory (counters); and the time from
-// opening the form of the deepest animal to its painted Breeding section, with the register read
-// for the first time in the process (cold) or already current (warm).
+// Breeding figures on the generated closed population of closed_population.h (100,000 animals
+// over 25 generations, ancestors repeating as in a breed). Measured: F of every animal; one animal's F with its common
+// ancestors and depth; one trial mating; reading the graph from the store; the graph's memory (counters); and the time
+// from opening the form of the deepest animal to its painted Breeding section, with the register read for the first
+// time in the process (cold) or already current (warm).
 #include "breeding/breeding_figures.h"
 #include "breeding/inbreeding_table.h"
 #include "breeding/pedigree_graph.h"
+#include "closed_population.h"
 #include "database/database_helper.h"
 #include "database/internal/database.h"
 #include "database/lineage_store.h"
@@ -32,72 +30,29 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <malloc.h>
-#include <random>
 
 using namespace kinlark;
 
 namespace {
 
-constexpr int generations = 25;
-constexpr int perGeneration = 4'000;
-constexpr int siresPerGeneration = 100;
-constexpr int damsPerGeneration = 1'000;
-
-QString generatedName(std::mt19937 &random)
-{
-    static const char *const syllables[] = {"bel", "la", "rex", "ab", "bey", "max", "ro", "sa", "ky", "lu",
-                                            "na",  "to", "bi",  "ra", "mi",  "do",  "zu", "fe", "li", "an"};
-    std::uniform_int_distribution<int> syllable(0, int(std::size(syllables)) - 1);
-    QString name;
-    for (int i = 0; i < 3; ++i)
-        name += QString::fromLatin1(syllables[syllable(random)]);
-    name[0] = name[0].toUpper();
-    return name + QStringLiteral(" %1").arg(random() % 1000);
-}
+constexpr int perGeneration = bench::populationPerGeneration;
 
 void fillRegister(SQLite::Database &connection)
 {
-    std::mt19937 random(20240611);
     SQLite::Transaction transaction(connection);
     SQLite::Statement insert(connection,
                              "INSERT INTO Animals (id, name, sex, dateOfBirth, sireId, damId) "
                              "VALUES (?, ?, ?, ?, ?, ?)");
-    std::vector<std::vector<Id>> males(generations);
-    std::vector<std::vector<Id>> females(generations);
-    Id next = 1;
-    for (int g = 0; g < generations; ++g) {
-        // The breeders of this generation, from the two before it.
-        std::vector<Id> sires;
-        std::vector<Id> dams;
-        if (g > 0) {
-            std::vector<Id> maleCandidates = males[std::size_t(g - 1)];
-            std::vector<Id> femaleCandidates = females[std::size_t(g - 1)];
-            if (g > 1) {
-                maleCandidates.insert(maleCandidates.end(), males[std::size_t(g - 2)].begin(),
-                                      males[std::size_t(g - 2)].end());
-                femaleCandidates.insert(femaleCandidates.end(), females[std::size_t(g - 2)].begin(),
-                                        females[std::size_t(g - 2)].end());
-            }
-            std::shuffle(maleCandidates.begin(), maleCandidates.end(), random);
-            std::shuffle(femaleCandidates.begin(), femaleCandidates.end(), random);
-            sires.assign(maleCandidates.begin(), maleCandidates.begin() + siresPerGeneration);
-            dams.assign(femaleCandidates.begin(), femaleCandidates.begin() + damsPerGeneration);
-        }
-        for (int i = 0; i < perGeneration; ++i) {
-            const Id id = next++;
-            const bool male = random() % 2 == 0;
-            (male ? males : females)[std::size_t(g)].push_back(id);
-            const QDate born = QDate(1950, 1, 1).addDays(g * 3 * 365 + int(random() % 365));
-            insert.bind(1, id);
-            insert.bind(2, generatedName(random).toStdString());
-            insert.bind(3, male ? "m" : "f");
-            insert.bind(4, LocalDateTime::fromDate(born).toIsoString().toStdString());
-            insert.bind(5, g == 0 ? 0 : sires[random() % sires.size()]);
-            insert.bind(6, g == 0 ? 0 : dams[random() % dams.size()]);
-            insert.exec();
-            insert.reset();
-        }
-    }
+    bench::generateClosedPopulation([&insert](const bench::GeneratedAnimal &animal) {
+        insert.bind(1, animal.id);
+        insert.bind(2, animal.name.toStdString());
+        insert.bind(3, animal.male ? "m" : "f");
+        insert.bind(4, LocalDateTime::fromDate(animal.born).toIsoString().toStdString());
+        insert.bind(5, animal.sireId);
+        insert.bind(6, animal.damId);
+        insert.exec();
+        insert.reset();
+    });
     transaction.commit();
 }
 
