@@ -167,13 +167,13 @@ AnimalMerge plantTwins()
         SQLite::Statement insert(connection,
                                  "INSERT INTO Animals (name, sex, dateOfBirth, sireId, damId) "
                                  "VALUES (?, ?, '2019-02-03T00:00:00.000', ?, 7)");
-        const auto add = [&insert](const char *name, const char *sex, Id sire) {
+        const auto add = [&insert, &connection](const char *name, const char *sex, Id sire) {
             insert.bind(1, name);
             insert.bind(2, sex);
             insert.bind(3, int64_t(sire));
             insert.exec();
             insert.reset();
-            return Id(insert.getDatabase().getLastInsertRowid());
+            return Id(connection.getLastInsertRowid());
         };
         AnimalMerge merge;
         const Id kept = add("Kinlark's Twin", "m", 5);

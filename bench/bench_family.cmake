@@ -1,0 +1,1 @@
+kinlark_add_benchmark(bench_family bench_family.cpp)

@@ -1,0 +1,1 @@
+kinlark_add_benchmark(bench_pedigree_view bench_pedigree_view.cpp closed_population.cpp closed_population.h)
