@@ -4,6 +4,7 @@
 #include "chart/planned_litter.h"
 #include "database/pedigree_store.h"
 #include "pedigree/pdf_element.h"
+#include "services/app_services.h"
 #include "support/await_task.h"
 
 using namespace kinlark;
@@ -61,8 +62,9 @@ private slots:
     {
         const Id subject = addFullTree(*_env);
         const Animal stored = _env->storedAnimal(subject);
-        const PedigreeReading real = awaitTask(PedigreeStore().read(subject));
-        const PedigreeReading planned = awaitTask(PedigreeStore().readPlannedLitter(*stored.sireId, *stored.damId));
+        const PedigreeReading real = awaitTask(_env->services().pedigreeStore().read(subject));
+        const PedigreeReading planned =
+            awaitTask(_env->services().pedigreeStore().readPlannedLitter(*stored.sireId, *stored.damId));
 
         const auto realPage = buildPedigreePage(real.data, real.settings, QStringLiteral("Subject"));
         const ChartSubject litter{QStringLiteral("Planned litter"), QStringLiteral("Sire \u00d7 Dam"),

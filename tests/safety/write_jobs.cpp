@@ -84,7 +84,8 @@ void saveAsMemberOf(Animal record, Id breed, int round)
     std::vector<CustomValueInput> values;
     for (const CustomField &field : awaitTask(BreedStore().fields(breed)))
         values.push_back({field.id.value_or(0), QStringLiteral("value %1").arg(round)});
-    awaitTask(AnimalStore().saveAnimal({std::move(record), std::move(values)}));
+    AnimalChanges changes;
+    awaitTask(AnimalStore(changes).saveAnimal({std::move(record), std::move(values)}));
 }
 
 // "Save Animal" on a new animal, through the animal store.
@@ -144,7 +145,8 @@ void writeAndRecordPedigree(Database &database, const QString &documents, int ro
     const QString path = writePedigreeFile(pedigreeFolder(documents), fileName, pedigreeDocument(round));
     const std::optional<QString> previous = animal.pedigreePath;
     animal.pedigreePath = path;
-    awaitTask(PedigreeStore().recordPedigreePath(animal));
+    AnimalChanges changes;
+    awaitTask(PedigreeStore(changes).recordPedigreePath(animal));
     // As on the form: a previous file of the same name is the one just written.
     if (previous && *previous != path)
         QFile::remove(*previous);

@@ -64,9 +64,10 @@ public:
 
 } // namespace
 
-ParentLookup::ParentLookup(const QString &label, QString sexCode, QWidget *parent)
+ParentLookup::ParentLookup(const QString &label, QString sexCode, AnimalStore store, QWidget *parent)
     : QWidget(parent),
       _sexCode(std::move(sexCode)),
+      _store(store),
       _input(new QLineEdit),
       _field(new LabeledInput(label, _input, this)),
       _resultList(new QListWidget(this))
@@ -135,7 +136,7 @@ QCoro::Task<> ParentLookup::search(QString text)
     std::vector<Animal> found;
     bool answered = false;
     try {
-        auto searching = AnimalStore().searchParents(text, _sexCode);
+        auto searching = _store.searchParents(text, _sexCode);
         found = co_await searching;
         answered = true;
     } catch (...) {

@@ -2,9 +2,9 @@
 #include "pages/trial_mating/trial_mating.h"
 
 #include "chart/planned_litter.h"
-#include "pages/breeding/breeding_register.h"
 #include "pages/breeding/breeding_texts.h"
 #include "platform/platform_services.h"
+#include "services/app_services.h"
 #include "toolkit/brief_message.h"
 
 #include <QCoroFuture>
@@ -43,7 +43,7 @@ QCoro::Task<> TrialMating::_printPlannedLitter()
     }
     QPointer self(this);
     PlannedLitterRequest request{_sire->id, _sire->name, _dam->id, _dam->name, QString(), QString()};
-    auto computing = BreedingRegister::instance().trialMatingFigures(request.sireId, request.damId);
+    auto computing = _services.breedingFigures().trialMatingFigures(request.sireId, request.damId);
     const TrialMatingFigures figures = co_await computing;
     if (!self)
         co_return;
@@ -52,7 +52,7 @@ QCoro::Task<> TrialMating::_printPlannedLitter()
     request.folder = co_await locating + QStringLiteral("/pedigrees");
     if (!self)
         co_return;
-    auto printing = printPlannedLitter(std::move(request));
+    auto printing = printPlannedLitter(std::move(request), _services.pedigreeStore());
     const QString path = co_await printing;
     if (!self)
         co_return;
