@@ -25,6 +25,7 @@
 #include "pages/breeding/inbreeding_view.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
+#include "services/app_services.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page.h"
 #include "toolkit/root_view.h"
@@ -283,8 +284,8 @@ Animal storedAnimal(Id id)
 }
 
 // From pushing the form of the last-born animal to the first paint of its Breeding section with
-// its figures. Argument 0: cold (a fresh connection, so the register is read and computed
-// again, as for the first form of a process); 1: warm.
+// its figures. Argument 0: cold (fresh services on a fresh connection, so the register is read and
+// computed again, as for the first form of a process); 1: warm.
 void BM_FormToPaintedBreedingSection(benchmark::State &state, std::size_t population)
 {
     const bool cold = state.range(0) == 0;
@@ -295,15 +296,17 @@ void BM_FormToPaintedBreedingSection(benchmark::State &state, std::size_t popula
     root.resize(480, 900);
     root.show();
     QString shown;
+    auto services = std::make_unique<AppServices>();
     for (auto _ : state) {
         state.PauseTiming();
         if (cold) {
+            services = std::make_unique<AppServices>();
             DatabaseHelper::instance().close();
             QCoro::waitFor(DatabaseHelper::instance().db());
         }
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        auto *form = new AnimalDetails(deepest);
+        auto *form = new AnimalDetails(*services, deepest);
         root.navigator()->push(form);
         QLabel *value = form->findChild<BreedingSection *>()->figures()->valueLabel();
         while (value->text().startsWith(QStringLiteral("Computing")))
@@ -312,8 +315,12 @@ void BM_FormToPaintedBreedingSection(benchmark::State &state, std::size_t popula
         form->findChild<BreedingSection *>()->window()->repaint();
         state.PauseTiming();
         shown = value->text();
+        const QPointer<AnimalDetails> closing(form);
         root.navigator()->pop(form);
         QCoreApplication::processEvents();
+        // The form goes before the services it was given.
+        while (closing)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.SetLabel(shown.toStdString());

@@ -11,6 +11,7 @@
 #include "exchange/import_planner.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
+#include "services/app_services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,11 +122,18 @@ ImportPlan previewInto(const RegisterContents &contents)
     return ImportPlanner(table, contents, choices, files().output.path(), {}).plan();
 }
 
+// The services the runs go through.
+AppServices &benchServices()
+{
+    static AppServices services;
+    return services;
+}
+
 // What "Export to CSV…" does: the register read on the database worker, then written.
 void BM_Export(benchmark::State &state)
 {
     for (auto _ : state) {
-        const RegisterContents contents = QCoro::waitFor(ExchangeStore().readRegister());
+        const RegisterContents contents = QCoro::waitFor(benchServices().exchangeStore().readRegister());
         CsvExport::writeFile(contents, files().csv());
     }
     state.counters["MB"] = double(QFileInfo(files().csv()).size()) / 1e6;
@@ -159,8 +167,8 @@ void BM_Import(benchmark::State &state)
             .waitForFinished();
         QDir(DatabaseBackup::backupFolderFor(database->path())).removeRecursively();
         state.ResumeTiming();
-        const ImportOutcome outcome =
-            QCoro::waitFor(CsvImport().run(plan, [](const QString &source) { return source; }));
+        const ImportOutcome outcome = QCoro::waitFor(
+            CsvImport(benchServices().exchangeStore()).run(plan, [](const QString &source) { return source; }));
         benchmark::DoNotOptimize(outcome.animals);
     }
 }
@@ -212,7 +220,7 @@ int main(int argc, char **argv)
     auto database = QCoro::waitFor(DatabaseHelper::instance().db());
     database->run([](SQLite::Database &connection) { fillRegister(connection); }).waitForFinished();
     // The preview and the import read the file the export writes.
-    CsvExport::writeFile(QCoro::waitFor(ExchangeStore().readRegister()), files().csv());
+    CsvExport::writeFile(QCoro::waitFor(benchServices().exchangeStore().readRegister()), files().csv());
     writeWideFile();
 
     benchmark::Initialize(&argc, argv);

@@ -1,13 +1,13 @@
 // Data care on a register of 100,000 animals: finding the pairs that are probably one animal
 // entered twice (1,000 of them planted), and merging an animal with 500 offspring into another.
 #include "breeding/duplicate_finder.h"
-#include "care/data_care.h"
 #include "database/database_helper.h"
 #include "database/internal/database.h"
 #include "database/merge_store.h"
 #include "database/models/local_date_time.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
+#include "services/data_care.h"
 
 #include <benchmark/benchmark.h>
 
@@ -195,11 +195,12 @@ AnimalMerge plantTwins()
 // offspring moved, the kept row written and the other deleted.
 void BM_MergeTransaction(benchmark::State &state)
 {
+    AnimalChanges changes;
     for (auto _ : state) {
         state.PauseTiming();
         AnimalMerge merge = plantTwins();
         state.ResumeTiming();
-        const MergeOutcome outcome = QCoro::waitFor(MergeStore().merge(std::move(merge), mergeCheck()));
+        const MergeOutcome outcome = QCoro::waitFor(MergeStore(changes).merge(std::move(merge), mergeCheck()));
         if (outcome.movedOffspring.size() != std::size_t(offspringCount))
             state.SkipWithError("not every offspring moved");
     }
@@ -208,11 +209,12 @@ void BM_MergeTransaction(benchmark::State &state)
 // The whole merge as the screen will run it: the check, the snapshot before it, the transaction.
 void BM_MergeWithSnapshot(benchmark::State &state)
 {
+    AnimalChanges changes;
     for (auto _ : state) {
         state.PauseTiming();
         AnimalMerge merge = plantTwins();
         state.ResumeTiming();
-        const MergeResult result = QCoro::waitFor(mergeAnimals(DatabaseHelper::instance(), std::move(merge)));
+        const MergeResult result = QCoro::waitFor(mergeAnimals(DatabaseHelper::instance(), changes, std::move(merge)));
         state.PauseTiming();
         QFile::remove(result.snapshotPath);
         state.ResumeTiming();

@@ -110,6 +110,7 @@ void BM_OffspringIndex(benchmark::State &state)
 void BM_SaveLitterOf12(benchmark::State &state)
 {
     int round = 0;
+    AnimalChanges changes;
     for (auto _ : state) {
         LitterSave litter;
         litter.sireId = 1;
@@ -119,7 +120,7 @@ void BM_SaveLitterOf12(benchmark::State &state)
             litter.offspring.push_back({QStringLiteral("Litter %1 pup %2").arg(round).arg(pup),
                                         pup % 2 ? QStringLiteral("m") : QStringLiteral("f")});
         ++round;
-        const std::vector<Id> ids = QCoro::waitFor(LitterStore().saveLitter(std::move(litter)));
+        const std::vector<Id> ids = QCoro::waitFor(LitterStore(changes).saveLitter(std::move(litter)));
         benchmark::DoNotOptimize(ids.data());
     }
 }

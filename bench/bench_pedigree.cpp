@@ -25,6 +25,7 @@
 #include "pedigree/decoded_images.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
+#include "services/app_services.h"
 #include "toolkit/navigator.h"
 #include "toolkit/root_view.h"
 
@@ -221,7 +222,7 @@ public:
         const Rows rows = database->rawQuery(QStringLiteral("SELECT * FROM Animals WHERE id = ?"), {subject}).result();
         _root.resize(480, 900);
         _root.show();
-        _form = new AnimalDetails(Animal::fromMap(rows.at(0)));
+        _form = new AnimalDetails(_services, Animal::fromMap(rows.at(0)));
         _root.navigator()->push(_form);
         spinUntil([this] { return _form->isVisible(); });
     }
@@ -267,6 +268,8 @@ public:
 private:
     QString _pedigrees;
     std::shared_ptr<RecordingOpener> _opener = std::make_shared<RecordingOpener>();
+    // Outlives the window and the form it was given to.
+    AppServices _services;
     RootView _root;
     AnimalDetails *_form = nullptr;
 };

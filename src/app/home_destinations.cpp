@@ -8,15 +8,15 @@ namespace kinlark {
 
 namespace {
 
-QWidget *createAnimals(QWidget *parent)
+QWidget *createAnimals(AppServices &services, QWidget *parent)
 {
-    return new Animals(parent);
+    return new Animals(services, parent);
 }
-QWidget *createBreedsPage(QWidget *parent)
+QWidget *createBreedsPage(AppServices &, QWidget *parent)
 {
     return new BreedsPage(parent);
 }
-QWidget *createSettingsPage(QWidget *parent)
+QWidget *createSettingsPage(AppServices &, QWidget *parent)
 {
     return new SettingsPage(parent);
 }

@@ -8,6 +8,7 @@
 #include "database/database_helper.h"
 #include "my_app.h"
 #include "platform/platform_services.h"
+#include "services/app_services.h"
 #include "startup_failure_view.h"
 #include "toolkit/root_view.h"
 #include "toolkit/theme.h"
@@ -60,7 +61,9 @@ QCoro::Task<> main()
     // The worker opens the database while this thread builds the home screen; the screen is
     // shown only once the database is open, and discarded unseen when it cannot be opened.
     auto opening = DatabaseHelper::instance().initDb();
-    QPointer<MyApp> app(new MyApp(rootView ? rootView->homeParent() : nullptr));
+    // The services live as long as the application object, past every window and screen.
+    auto *appServices = new AppServices(DatabaseHelper::instance(), qApp);
+    QPointer<MyApp> app(new MyApp(*appServices, rootView ? rootView->homeParent() : nullptr));
     app->hide();
     QString failure;
     int sqliteCode = 0;

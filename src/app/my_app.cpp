@@ -11,7 +11,7 @@
 
 namespace kinlark {
 
-MyApp::MyApp(QWidget *parent) : QWidget(parent), _locale(chooseLocale(QLocale().uiLanguages()))
+MyApp::MyApp(AppServices &services, QWidget *parent) : QWidget(parent), _locale(chooseLocale(QLocale().uiLanguages()))
 {
     // The toolkit's own texts (date picker, standard buttons) follow the language; this must
     // happen before the first dialog exists. The screens' own texts stay English.
@@ -23,7 +23,7 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent), _locale(chooseLocale(QLocale().
 
     // The home screen is the first to measure text.
     waitForFontConfiguration();
-    _homePage = new MyHomePage(this);
+    _homePage = new MyHomePage(services, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_homePage);

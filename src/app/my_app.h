@@ -14,10 +14,11 @@ class QTranslator;
 
 namespace kinlark {
 
+class AppServices;
 class MyHomePage;
 
 // The root of the application's user interface: its title, its colour theme and its language,
-// with the home screen as its one top-level screen.
+// with the home screen as its one top-level screen. `services` (made by the entry) must outlive it.
 class MyApp : public QWidget
 {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     static inline const QString title = QStringLiteral("Kinlark");
     static inline const QColor seedColor = QColor(63, 81, 181);
 
-    explicit MyApp(QWidget *parent = nullptr);
+    explicit MyApp(AppServices &services, QWidget *parent = nullptr);
 
     // The locale of the language in use: the first of the user's preferred languages that is
     // supported, else English.

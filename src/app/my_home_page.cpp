@@ -8,7 +8,7 @@
 
 namespace kinlark {
 
-MyHomePage::MyHomePage(QWidget *parent) : QWidget(parent)
+MyHomePage::MyHomePage(AppServices &services, QWidget *parent) : QWidget(parent), _services(services)
 {
     setObjectName(QStringLiteral("homePage"));
 
@@ -48,7 +48,7 @@ void MyHomePage::_showSelectedScreen()
 {
     // The old screen goes with everything it held, so the new one loads its data afresh.
     delete _screen;
-    _screen = homeDestinations().at(std::size_t(_selectedIndex)).createScreen(_screenArea);
+    _screen = homeDestinations().at(std::size_t(_selectedIndex)).createScreen(_services, _screenArea);
     _screenArea->layout()->addWidget(_screen);
     _screen->show();
 }

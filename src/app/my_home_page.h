@@ -5,6 +5,7 @@
 
 namespace kinlark {
 
+class AppServices;
 class NavigationBar;
 
 // The home screen: the chosen destination's screen above a navigation bar of Animals, Breeds and
@@ -14,7 +15,7 @@ class MyHomePage : public QWidget
     Q_OBJECT
 
 public:
-    explicit MyHomePage(QWidget *parent = nullptr);
+    explicit MyHomePage(AppServices &services, QWidget *parent = nullptr);
 
     int selectedIndex() const { return _selectedIndex; }
     QWidget *currentScreen() const { return _screen; }
@@ -24,6 +25,7 @@ private:
     void _onDestinationSelected(int index);
     void _showSelectedScreen();
 
+    AppServices &_services;
     int _selectedIndex = 0;
     QWidget *_screenArea;
     QPointer<QWidget> _screen;

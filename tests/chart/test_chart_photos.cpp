@@ -8,6 +8,7 @@
 #include "images/thumbnail_location.h"
 #include "pedigree/decoded_images.h"
 #include "pedigree/pdf_element.h"
+#include "services/app_services.h"
 #include "support/await_task.h"
 #include "support/file_contents.h"
 #include "support/file_events.h"
@@ -90,7 +91,7 @@ class TestChartPhotos : public QObject
     // the middle of its photo square.
     QColor printedPhotoColour()
     {
-        const PedigreeReading read = awaitTask(PedigreeStore().read(_subject));
+        const PedigreeReading read = awaitTask(_env->services().pedigreeStore().read(_subject));
         const std::unique_ptr<PdfElement> page = buildPedigreePage(read.data, read.settings, QStringLiteral("Title"));
         const PdfReader reader(pedigreeDocumentBytes(*page));
         const PdfWord name = reader.wordsNamed(QStringLiteral("Bella")).value(0);

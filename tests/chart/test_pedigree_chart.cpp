@@ -3,6 +3,7 @@
 #include "chart/pedigree_chart.h"
 #include "database/pedigree_store.h"
 #include "pedigree/pdf_element.h"
+#include "services/app_services.h"
 #include "support/await_task.h"
 
 #include <QRegularExpression>
@@ -77,7 +78,7 @@ private:
     // The chart of the stored animal, titled with its stored name unless told otherwise.
     PdfReader chartFor(Id animalId, const QString &titleName = QString())
     {
-        const PedigreeReading read = awaitTask(PedigreeStore().read(animalId));
+        const PedigreeReading read = awaitTask(_env->services().pedigreeStore().read(animalId));
         QString title = titleName;
         for (const PedigreeAnimal &animal : read.data.animals)
             if (title.isEmpty() && animal.depth == 1)
@@ -130,7 +131,7 @@ private slots:
         const Id subject = addAnimal(*_env, QStringLiteral("Bella"), sire, 0, QStringLiteral("f"));
         addValue(*_env, subject, coat, QStringLiteral("Sable"));
         addValue(*_env, sire, coat, QStringLiteral("Merle"));
-        PedigreeReading read = awaitTask(PedigreeStore().read(subject));
+        PedigreeReading read = awaitTask(_env->services().pedigreeStore().read(subject));
         read.data.dropValuesOf(subject);
         const std::unique_ptr<PdfElement> page = buildPedigreePage(read.data, read.settings, QStringLiteral("Bella"));
         const PdfReader reader(pedigreeDocumentBytes(*page));

@@ -93,7 +93,7 @@ private slots:
 
     void buttonOnlyForSavedAnimals()
     {
-        OpenedForm unsaved;
+        OpenedForm unsaved(_env->services());
         QVERIFY(!unsaved.byName<QToolButton>(QStringLiteral("Pedigree")));
         PedigreeDriver &saved = open(addAnimal(*_env, QStringLiteral("Bella")));
         QVERIFY(saved.pedigreeButton());

@@ -4,9 +4,9 @@
 #include "chart/planned_litter.h"
 #include "database/pedigree_store.h"
 #include "fixed_chart.h"
-#include "pages/breeding/breeding_register.h"
 #include "pages/trial_mating/planned_litter_marks.h"
 #include "pedigree/pdf_element.h"
+#include "services/app_services.h"
 #include "support/await_task.h"
 
 #include <QCryptographicHash>
@@ -66,8 +66,9 @@ private slots:
     {
         const Id subject = addFullTree(*_env);
         const Animal stored = _env->storedAnimal(subject);
-        const PedigreeReading real = awaitTask(PedigreeStore().read(subject));
-        const PedigreeReading planned = awaitTask(PedigreeStore().readPlannedLitter(*stored.sireId, *stored.damId));
+        const PedigreeReading real = awaitTask(_env->services().pedigreeStore().read(subject));
+        const PedigreeReading planned =
+            awaitTask(_env->services().pedigreeStore().readPlannedLitter(*stored.sireId, *stored.damId));
 
         const auto realPage = buildPedigreePage(real.data, real.settings, QStringLiteral("Subject"));
         const ChartSubject litter{QStringLiteral("Planned litter"),
@@ -124,7 +125,7 @@ private slots:
                                      _env->documentsPath(),
                                      {},
                                      {}};
-        const std::shared_ptr<const InbreedingTable> table = awaitTask(BreedingRegister::instance().table());
+        const std::shared_ptr<const InbreedingTable> table = awaitTask(_env->services().breedingFigures().table());
         markRepeatedAncestors(*table, son, daughter, request.marks, request.legend);
         const PdfReader pdf = PdfReader::fromFile(awaitTask(printPlannedLitter(request)));
 

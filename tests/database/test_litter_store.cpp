@@ -1,5 +1,6 @@
 #include "database/animal_changes.h"
 #include "database/litter_store.h"
+#include "services/app_services.h"
 #include "support/await_task.h"
 #include "support/test_environment.h"
 
@@ -87,10 +88,10 @@ void TestLitterStore::everyOffspringIsWritten()
     QFETCH(bool, parentsKnown);
     const Id sire = parentsKnown ? _sire : 0;
     const Id dam = parentsKnown ? _dam : 0;
-    QSignalSpy announced(&AnimalChanges::instance(), &AnimalChanges::changed);
+    QSignalSpy announced(&_env->services().animalChanges(), &AnimalChanges::changed);
 
     const LitterSave litter = litterOf(names, sire, dam, parentsKnown ? OptionalId(_breed) : std::nullopt);
-    const std::vector<Id> ids = awaitTask(LitterStore().saveLitter(litter));
+    const std::vector<Id> ids = awaitTask(_env->services().litterStore().saveLitter(litter));
 
     QCOMPARE(ids.size(), std::size_t(names.size()));
     QCOMPARE(animalCount(), 2 + int(names.size()));
@@ -140,7 +141,7 @@ void TestLitterStore::refusedLitterWritesNothing()
 
     QCOMPARE(litterRefusal(litter), refusal);
     try {
-        awaitTask(LitterStore().saveLitter(litter));
+        awaitTask(_env->services().litterStore().saveLitter(litter));
         QFAIL("the litter was written");
     } catch (const DatabaseError &error) {
         QCOMPARE(QString::fromUtf8(error.what()), refusal);
@@ -165,7 +166,7 @@ void TestLitterStore::failedInsertKeepsNone()
                    .arg(failing));
 
     try {
-        awaitTask(LitterStore().saveLitter(litterOf({"Ada", "Bo", "Cy"}, _sire, _dam, _breed)));
+        awaitTask(_env->services().litterStore().saveLitter(litterOf({"Ada", "Bo", "Cy"}, _sire, _dam, _breed)));
         QFAIL("the litter was written");
     } catch (const DatabaseError &error) {
         QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("refused by the trigger"));
@@ -173,8 +174,9 @@ void TestLitterStore::failedInsertKeepsNone()
     QCOMPARE(animalCount(), 2);
     // The next write finds no transaction left open.
     _env->exec(QStringLiteral("DROP TRIGGER refuse"));
-    QCOMPARE(awaitTask(LitterStore().saveLitter(litterOf({"Ada", "Bo", "Cy"}, _sire, _dam, _breed))).size(),
-             std::size_t(3));
+    QCOMPARE(
+        awaitTask(_env->services().litterStore().saveLitter(litterOf({"Ada", "Bo", "Cy"}, _sire, _dam, _breed))).size(),
+        std::size_t(3));
 }
 
 QTEST_MAIN(TestLitterStore)

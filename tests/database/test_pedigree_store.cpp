@@ -1,5 +1,6 @@
 // The record update after a chart: written when it changes the row, left out when it would not.
 #include "database/pedigree_store.h"
+#include "services/app_services.h"
 #include "support/await_task.h"
 #include "support/file_events.h"
 #include "support/test_environment.h"
@@ -75,7 +76,7 @@ private slots:
         FileEvents folder(QFileInfo(path).path(), IN_CREATE | IN_MODIFY);
         FileEvents file(path, IN_MODIFY);
 
-        awaitTask(PedigreeStore().recordPedigreePath(record));
+        awaitTask(_env->services().pedigreeStore().recordPedigreePath(record));
 
         QCOMPARE(folder.names(), QStringList());
         QCOMPARE(file.count(), 0);
@@ -107,7 +108,7 @@ private slots:
         const FileState before = FileState::of(path);
         FileEvents folder(QFileInfo(path).path(), IN_CREATE);
 
-        awaitTask(PedigreeStore().recordPedigreePath(record));
+        awaitTask(_env->services().pedigreeStore().recordPedigreePath(record));
 
         QVERIFY(folder.names().contains(QStringLiteral("pedigree.db-journal")));
         QVERIFY(!(FileState::of(path) == before));

@@ -56,7 +56,8 @@ inline void setParents(TestEnvironment &env, Id animal, Id sire, Id dam)
 
 inline RegisterContents readRegister()
 {
-    return awaitTask(ExchangeStore().readRegister());
+    AnimalChanges changes;
+    return awaitTask(ExchangeStore(changes).readRegister());
 }
 
 // Copies a picture into "animal_images" of `documents` under a fresh name, as a pick does.

@@ -1,6 +1,7 @@
 #include "database/database_backup.h"
 #include "exchange/csv_import.h"
 #include "exchange_fixture.h"
+#include "services/app_services.h"
 #include "support/injected_failure.h"
 #include "support/photo_files.h"
 
@@ -82,7 +83,7 @@ void TestCsvImportJob::cleanup()
 
 void TestCsvImportJob::importsWithSnapshotAndProgress()
 {
-    CsvImport import;
+    CsvImport import(_env->services().exchangeStore());
     const auto source = awaitTask(import.load(writeFile(*_files, QStringLiteral("herd.csv"), herd())));
     ImportChoices choices;
     choices.mapping = source->suggestedMapping;
@@ -128,7 +129,7 @@ void TestCsvImportJob::failureInTheTransactionLeavesNothing_data()
 void TestCsvImportJob::failureInTheTransactionLeavesNothing()
 {
     QFETCH(QString, event);
-    CsvImport import;
+    CsvImport import(_env->services().exchangeStore());
     const auto source = awaitTask(import.load(writeFile(*_files, QStringLiteral("herd.csv"), herd())));
     ImportChoices choices;
     choices.mapping = source->suggestedMapping;
@@ -161,7 +162,7 @@ void TestCsvImportJob::refusesFilesBeforeWriting()
         QVERIFY(file.open(QIODevice::ReadOnly));
         png = file.readAll();
     }
-    CsvImport import;
+    CsvImport import(_env->services().exchangeStore());
     for (const QByteArray &bytes : {QByteArray(), png, QByteArray("name,sex\r\n"), QByteArray("name\r\n\"open\r\n")}) {
         const QString path = writeFile(*_files, QStringLiteral("bad.csv"), bytes);
         QVERIFY_THROWS_EXCEPTION(CsvReadError, awaitTask(import.load(path)));

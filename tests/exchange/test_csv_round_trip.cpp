@@ -1,6 +1,7 @@
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
 #include "exchange_fixture.h"
+#include "services/app_services.h"
 #include "support/photo_files.h"
 
 #include <QTemporaryDir>
@@ -91,7 +92,7 @@ void TestCsvRoundTrip::exportThenImportGivesTheSameRegister()
     }
 
     TestEnvironment empty;
-    CsvImport import;
+    CsvImport import(empty.services().exchangeStore());
     const std::shared_ptr<const ImportSource> source = awaitTask(import.load(csv));
     ImportChoices choices;
     choices.mapping = source->suggestedMapping;

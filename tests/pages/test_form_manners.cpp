@@ -104,7 +104,7 @@ private slots:
         } else {
             showRoot(new Page);
             if (form == QLatin1String("animal"))
-                _root->navigator()->push(new AnimalDetails);
+                _root->navigator()->push(new AnimalDetails(_env->services()));
             else if (form == QLatin1String("breed"))
                 _root->navigator()->push(new BreedDetails);
             else
@@ -151,7 +151,7 @@ private slots:
         } else {
             const Id id = addBreedWithDropdown();
             showRoot(new Page, QSize(480, 400));
-            auto *form = new AnimalDetails(_env->storedAnimal(id));
+            auto *form = new AnimalDetails(_env->services(), _env->storedAnimal(id));
             pushLoaded(form);
             scope = form;
         }
@@ -179,7 +179,7 @@ private slots:
     void escapeClosesOpenDropdownListOnly()
     {
         showRoot(new Page);
-        auto *form = new AnimalDetails;
+        auto *form = new AnimalDetails(_env->services());
         bool closed = false;
         OperationWatch breedsLoaded(form, QStringLiteral("loadBreeds"));
         QCoro::connect(_root->navigator()->push(form), this, [&closed](auto) { closed = true; });
@@ -206,7 +206,7 @@ private slots:
     void tabCyclesInsideTheOptionsOverlay()
     {
         showRoot(new Page);
-        auto *form = new AnimalDetails;
+        auto *form = new AnimalDetails(_env->services());
         pushLoaded(form);
         auto *overlay = new PedigreeOptionsDialog(_root->window(), true);
         overlay->open();
@@ -229,7 +229,7 @@ private slots:
     // The active sort entry tells screen readers its direction; the visible texts stay as they are.
     void sortEntryExposesItsDirection()
     {
-        showRoot(new Animals);
+        showRoot(new Animals(_env->services()));
         auto *menu = _root->findChild<SortMenu *>();
         QAccessibleInterface *menuAccess = QAccessible::queryAccessibleInterface(menu);
         QVERIFY(menuAccess);
@@ -250,13 +250,13 @@ private slots:
     void finishOfTheAnimalScreens()
     {
         qApp->setStyleSheet(themeStyleSheet(currentTheme()));
-        showRoot(new Animals);
+        showRoot(new Animals(_env->services()));
         auto *add = _root->findChild<QToolButton *>(QStringLiteral("addAnimalButton"));
         QVERIFY(add);
         const QImage look = add->grab().toImage();
         QCOMPARE(look.pixelColor(look.rect().center() + QPoint(0, 16)).rgb(), currentTheme().primaryContainer.rgb());
 
-        auto *form = new AnimalDetails;
+        auto *form = new AnimalDetails(_env->services());
         pushLoaded(form);
         QPushButton *save = nullptr;
         for (auto *button : form->findChildren<QPushButton *>())

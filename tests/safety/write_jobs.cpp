@@ -1,6 +1,5 @@
 #include "write_jobs.h"
 
-#include "care/data_care.h"
 #include "chart/pedigree_file.h"
 #include "database/animal_store.h"
 #include "database/breed_store.h"
@@ -14,6 +13,7 @@
 #include "database/settings_store.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
+#include "services/data_care.h"
 #include "support/await_task.h"
 
 #include <QDateTime>
@@ -94,7 +94,8 @@ void saveAsMemberOf(Animal record, Id breed, int round)
     std::vector<CustomValueInput> values;
     for (const CustomField &field : awaitTask(BreedStore().fields(breed)))
         values.push_back({field.id.value_or(0), QStringLiteral("value %1").arg(round)});
-    awaitTask(AnimalStore().saveAnimal({std::move(record), std::move(values)}));
+    AnimalChanges changes;
+    awaitTask(AnimalStore(changes).saveAnimal({std::move(record), std::move(values)}));
 }
 
 // "Save Animal" on a new animal, through the animal store.
@@ -146,9 +147,10 @@ QString backUpAndAddAnimal(Database &database, int round, std::uint32_t seed)
 // afterwards to spare the disk.
 void restoreASnapshot(QString &snapshot)
 {
+    AnimalChanges changes;
     if (snapshot.isEmpty())
         snapshot = awaitTask(backUpNow(DatabaseHelper::instance()));
-    const RestoredSnapshot restored = awaitTask(restoreSnapshot(DatabaseHelper::instance(), snapshot));
+    const RestoredSnapshot restored = awaitTask(restoreSnapshot(DatabaseHelper::instance(), changes, snapshot));
     QFile::remove(snapshot);
     snapshot.clear();
     if (restored.keptRegister)
@@ -161,7 +163,8 @@ void mergeTwins(Database &database, int round, std::uint32_t seed)
 {
     std::mt19937 random(seed);
     const Id breed = anyBreed(database, random);
-    const auto saveTwin = [breed, round](Id sire) {
+    AnimalChanges changes;
+    const auto saveTwin = [breed, round, &changes](Id sire) {
         Animal animal;
         animal.name = QStringLiteral("Twin %1").arg(round);
         animal.sex = QStringLiteral("m");
@@ -175,7 +178,7 @@ void mergeTwins(Database &database, int round, std::uint32_t seed)
         std::vector<CustomValueInput> values;
         for (const CustomField &field : awaitTask(BreedStore().fields(breed)))
             values.push_back({field.id.value_or(0), QStringLiteral("twin %1").arg(round)});
-        return awaitTask(AnimalStore().saveAnimal({std::move(animal), std::move(values)}));
+        return awaitTask(AnimalStore(changes).saveAnimal({std::move(animal), std::move(values)}));
     };
     const Id kept = saveTwin(0);
     const Id removed = saveTwin(0);
@@ -187,7 +190,8 @@ void mergeTwins(Database &database, int round, std::uint32_t seed)
     merge.removed = removed;
     for (const CustomField &field : awaitTask(BreedStore().fields(breed)))
         merge.customValues.push_back({field.id.value_or(0), QStringLiteral("merged %1").arg(round)});
-    QFile::remove(awaitTask(mergeAnimals(DatabaseHelper::instance(), merge)).snapshotPath);
+    QFile::remove(awaitTask(mergeAnimals(DatabaseHelper::instance(), changes, merge)).snapshotPath);
+}
 
 // "Save Litter" through the litter store: a litter of eight, named "Litter <round> pup <n>", of
 // two animals of the register. The breed change job leaves these names alone.
@@ -204,7 +208,8 @@ void saveLitter(Database &database, int round, std::uint32_t seed)
     litter.breedId = std::nullopt;
     for (int pup = 0; pup < litterSize; ++pup)
         litter.offspring.push_back({QStringLiteral("Litter %1 pup %2").arg(round).arg(pup), QStringLiteral("u")});
-    awaitTask(LitterStore().saveLitter(std::move(litter)));
+    AnimalChanges changes;
+    awaitTask(LitterStore(changes).saveLitter(std::move(litter)));
 }
 
 // The settings screen's save through the settings store.
@@ -229,7 +234,8 @@ void writeAndRecordPedigree(Database &database, const QString &documents, int ro
     const QString path = writePedigreeFile(pedigreeFolder(documents), fileName, pedigreeDocument(round));
     const std::optional<QString> previous = animal.pedigreePath;
     animal.pedigreePath = path;
-    awaitTask(PedigreeStore().recordPedigreePath(animal));
+    AnimalChanges changes;
+    awaitTask(PedigreeStore(changes).recordPedigreePath(animal));
     // As on the form: a previous file of the same name is the one just written.
     if (previous && *previous != path)
         QFile::remove(*previous);

@@ -1,6 +1,7 @@
 #include "l10n/app_localizations.h"
 #include "my_app.h"
 #include "my_home_page.h"
+#include "services/app_services.h"
 #include "support/fake_platform.h"
 #include "support/test_environment.h"
 #include "toolkit/date_picker.h"
@@ -65,7 +66,7 @@ MyApp *TestHomeNavigation::startApp()
     _env = std::make_unique<TestEnvironment>();
     _rootView = std::make_unique<RootView>();
     _rootView->resize(800, 600);
-    _app = new MyApp;
+    _app = new MyApp(_env->services());
     _rootView->setHome(_app);
     _rootView->show();
     return _app;

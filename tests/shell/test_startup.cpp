@@ -449,7 +449,8 @@ void TestStartup::damageMetByTheAnimalsListIsShownAndStopsWrites()
     animal.name = "Nova";
     animal.sex = "f";
     try {
-        awaitTask(AnimalStore().saveAnimal({animal, std::nullopt}));
+        AnimalChanges changes;
+        awaitTask(AnimalStore(changes).saveAnimal({animal, std::nullopt}));
         QFAIL("the animal was saved into the damaged file");
     } catch (const DatabaseError &error) {
         QVERIFY2(QString::fromUtf8(error.what()).contains("the database file is damaged"), error.what());

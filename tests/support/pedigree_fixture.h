@@ -98,7 +98,7 @@ class PedigreeDriver
 {
 public:
     PedigreeDriver(TestEnvironment &env, Id animalId)
-        : _env(env), opened(std::make_unique<OpenedForm>(env.storedAnimal(animalId)))
+        : _env(env), opened(std::make_unique<OpenedForm>(env.services(), env.storedAnimal(animalId)))
     {
         QVERIFY(opened->loaded());
     }

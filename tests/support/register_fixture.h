@@ -2,6 +2,7 @@
 
 #include "database/database_helper.h"
 #include "pages/animal_form/animal_details.h"
+#include "services/app_services.h"
 #include "support/operation_watch.h"
 #include "support/test_environment.h"
 #include "toolkit/brief_message.h"
@@ -69,8 +70,8 @@ struct ShownRoot
 class OpenedForm : public QObject
 {
 public:
-    explicit OpenedForm(std::optional<Animal> animal = std::nullopt)
-        : form(new AnimalDetails(std::move(animal))),
+    explicit OpenedForm(AppServices &services, std::optional<Animal> animal = std::nullopt)
+        : form(new AnimalDetails(services, std::move(animal))),
           breedsLoaded(form, QStringLiteral("loadBreeds")),
           parentNamesLoaded(form, QStringLiteral("loadInitialParentNames")),
           window(new QWidget)

@@ -4,6 +4,7 @@
 #include "database/internal/sql.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
+#include "services/app_services.h"
 
 #include "support/await_task.h"
 
@@ -27,10 +28,12 @@ TestEnvironment::TestEnvironment()
     services.setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(_documents.path()));
     DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
     database();
+    _services = std::make_unique<AppServices>(DatabaseHelper::instance());
 }
 
 TestEnvironment::~TestEnvironment()
 {
+    _services.reset();
     DatabaseHelper::instance().close();
     if (_savedCacheHome.isNull())
         qunsetenv("XDG_CACHE_HOME");

@@ -8,16 +8,24 @@
 
 #include <memory>
 
+namespace kinlark {
+class AppServices;
+}
+
 namespace kinlark::testing {
 
 // A fresh documents folder in a temp dir, the background-worker database engine and an open
 // "pedigree.db" made by the real code, and a thumbnail cache of its own ($XDG_CACHE_HOME points
-// into another temp dir while it lives). Create one per test function (in init()).
+// into another temp dir while it lives), and the application's services of its own. Create one per
+// test function (in init()); screens made with its services go before it.
 class TestEnvironment
 {
 public:
     TestEnvironment();
     ~TestEnvironment();
+
+    // The services screens and services under test are given; fresh for each environment.
+    AppServices &services() { return *_services; }
 
     QString documentsPath() const { return _documents.path(); }
     QString databasePath() const;
@@ -38,6 +46,7 @@ private:
     QTemporaryDir _documents;
     QTemporaryDir _cache;
     QByteArray _savedCacheHome;
+    std::unique_ptr<AppServices> _services;
 };
 
 } // namespace kinlark::testing

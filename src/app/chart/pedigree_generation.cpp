@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <stdexcept>
+
 namespace kinlark {
 
 namespace {
@@ -44,7 +46,8 @@ QString writePedigree(PedigreeReading read, const PedigreeRequest &request)
 // Writes the chart's file; then, unless the requester has gone meanwhile, records its path and
 // removes the previous file. Blocks (waits for the database worker too); throws on failure.
 std::optional<QString> writeAndRecord(PedigreeReading read, const PedigreeRequest &request,
-                                      const QPointer<QObject> &requester, Database &database)
+                                      const QPointer<QObject> &requester, Database &database,
+                                      const QPointer<AnimalChanges> &changes)
 {
     const QString path = writePedigree(std::move(read), request);
     // QPointer's check reads an atomic count, so it may be made away from the requester's thread.
@@ -55,7 +58,9 @@ std::optional<QString> writeAndRecord(PedigreeReading read, const PedigreeReques
     Animal record = request.record;
     record.pedigreePath = path;
     try {
-        PedigreeStore::queueRecordPedigreePath(database, record).waitForFinished();
+        if (!changes)
+            throw std::runtime_error("the application is closing");
+        PedigreeStore::queueRecordPedigreePath(database, record, *changes).waitForFinished();
     } catch (...) {
         // Nothing refers to the new file: it goes again (unless, made within the same millisecond, it
         // took over the recorded name: that is the file the record names, and stays).
@@ -72,15 +77,17 @@ std::optional<QString> writeAndRecord(PedigreeReading read, const PedigreeReques
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> generatePedigree(PedigreeRequest request, QPointer<QObject> requester)
+QCoro::Task<std::optional<QString>> generatePedigree(PedigreeRequest request, QPointer<QObject> requester,
+                                                     AnimalChanges &changes)
 {
+    const QPointer<AnimalChanges> announcing(&changes);
     auto connecting = DatabaseHelper::instance().db();
     const std::shared_ptr<Database> database = co_await connecting;
     // Everything after the reads runs off the UI thread, one step straight after the other: the
     // UI thread, still repainting where the options dialog was, is not waited for in between.
     const QFuture<PedigreeReading> reading = PedigreeStore::queueRead(*database, *request.record.id);
-    auto finishing = continueInBackground(reading, [request, requester, database](PedigreeReading read) {
-        return writeAndRecord(std::move(read), request, requester, *database);
+    auto finishing = continueInBackground(reading, [request, requester, database, announcing](PedigreeReading read) {
+        return writeAndRecord(std::move(read), request, requester, *database, announcing);
     });
     co_return co_await finishing;
 }

@@ -11,6 +11,8 @@
 
 namespace kinlark {
 
+class AnimalChanges;
+
 // One pedigree as asked for, taken from the form once, when it was asked for: the chart and the
 // record update both follow it, whatever the form changes while the chart is made.
 struct PedigreeRequest
@@ -32,6 +34,8 @@ struct PedigreeRequest
 // Returns the new file's path, or nothing when the requester went before the record was written:
 // the new file stays and nothing else changes. When recording fails, the new file is removed
 // again and the error is rethrown.
-QCoro::Task<std::optional<QString>> generatePedigree(PedigreeRequest request, QPointer<QObject> requester);
+// The record's write is announced to `changes`.
+QCoro::Task<std::optional<QString>> generatePedigree(PedigreeRequest request, QPointer<QObject> requester,
+                                                     AnimalChanges &changes);
 
 } // namespace kinlark

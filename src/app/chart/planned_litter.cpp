@@ -50,9 +50,9 @@ QString plannedLitterFileName(Id sireId, const QString &sireName, Id damId, cons
     return safeFileName(pairPrefix(sireId, damId), sireName + QStringLiteral(" x ") + damName, QStringLiteral(".pdf"));
 }
 
-QCoro::Task<QString> printPlannedLitter(PlannedLitterRequest request)
+QCoro::Task<QString> printPlannedLitter(PlannedLitterRequest request, PedigreeStore store)
 {
-    auto reading = PedigreeStore().readPlannedLitter(request.sireId, request.damId);
+    auto reading = store.readPlannedLitter(request.sireId, request.damId);
     const PedigreeReading read = co_await reading;
     auto writing = runInBackground([read, request] { return writePlannedLitter(read, request); });
     co_return co_await writing;

@@ -2,6 +2,7 @@
 
 #include "chart/pedigree_chart.h"
 #include "database/models/base_model.h"
+#include "database/pedigree_store.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -32,6 +33,6 @@ QString plannedLitterFileName(Id sireId, const QString &sireName, Id damId, cons
 // animal's, with a "Planned litter" card as its subject) and writes it into the request's folder
 // off the UI thread, replacing the pair's earlier planned-litter file. Returns the file's path.
 // Writes nothing to the database.
-QCoro::Task<QString> printPlannedLitter(PlannedLitterRequest request);
+QCoro::Task<QString> printPlannedLitter(PlannedLitterRequest request, PedigreeStore store);
 
 } // namespace kinlark

@@ -7,25 +7,24 @@
 
 namespace kinlark {
 
-// Where a write that changed rows of Animals says so, for whatever keeps something computed from
-// them (the breeding figures' graph). Every writer of Animals calls notify() once its job has
-// committed: the animal form's save, the pedigree's record update, an import.
+// The word that rows of Animals changed, for whatever keeps something computed from them (the
+// breeding figures' cache, the animals list after an import). The stores that write Animals are
+// given it and announce each of their writes once its job has committed: no caller announces a
+// write by hand. One per application, owned by its services (AppServices); lives on the thread
+// that made it, where its listeners hear it.
 class AnimalChanges : public QObject
 {
     Q_OBJECT
 
 public:
-    static AnimalChanges &instance();
+    explicit AnimalChanges(QObject *parent = nullptr) : QObject(parent) {}
 
     // The animals `ids` were inserted, updated or deleted; with no ids, any animal may have changed
-    // (a bulk import). May be called from any thread; listeners hear it on their own thread.
-    void notify(QList<Id> ids = {});
+    // (a bulk import). May be called from any thread. Called by the stores only.
+    void announce(QList<Id> ids = {}) { emit changed(ids); }
 
 signals:
     void changed(const QList<Id> &ids);
-
-private:
-    AnimalChanges();
 };
 
 } // namespace kinlark

@@ -71,11 +71,13 @@ void updateAnimalRecord(SQLite::Database &connection, const Animal &record)
 
 QCoro::Task<Id> AnimalStore::saveAnimal(AnimalSave save)
 {
+    const QPointer<AnimalChanges> changes = _changes;
     auto saving = store::write(_helper, [save = std::move(save)](SQLite::Database &connection) {
         return saveInTransaction(connection, save);
     });
     const Id id = co_await saving;
-    AnimalChanges::instance().notify({id});
+    if (changes)
+        changes->announce({id});
     co_return id;
 }
 

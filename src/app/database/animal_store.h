@@ -1,11 +1,13 @@
 #pragma once
 
+#include "database/animal_changes.h"
 #include "database/database_helper.h"
 #include "database/models/animal.h"
 #include "database/models/breed.h"
 #include "database/models/custom_field.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 
 #include <map>
@@ -44,12 +46,16 @@ struct BreedFieldValues
 class AnimalStore
 {
 public:
-    explicit AnimalStore(DatabaseHelper &helper = DatabaseHelper::instance()) : _helper(helper) {}
+    // `changes` hears of every write once it has committed.
+    explicit AnimalStore(AnimalChanges &changes, DatabaseHelper &helper = DatabaseHelper::instance())
+        : _helper(helper), _changes(&changes)
+    {}
 
     // Inserts the record (no id) or rewrites every column of its row, then writes each custom
     // value: a trimmed text that is not empty with INSERT OR REPLACE, an empty one by deleting
     // the field's row. When an update changes the stored breedId, every custom value of the
     // animal is deleted first. Returns the animal's id.
+    // Announces AnimalChanges::changed({id}) after the commit.
     QCoro::Task<Id> saveAnimal(AnimalSave save);
 
     // At most 10 animals of `sex` whose name contains `text` (SQL LIKE), by name.
@@ -63,6 +69,7 @@ public:
 
 private:
     DatabaseHelper &_helper;
+    QPointer<AnimalChanges> _changes;
 };
 
 } // namespace kinlark

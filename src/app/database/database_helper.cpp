@@ -164,7 +164,6 @@ void DatabaseHelper::close()
     if (_database)
         databaseFactory().closeDatabase(_database->path());
     _database.reset();
-    ++_closings;
 }
 
 } // namespace kinlark

@@ -50,9 +50,6 @@ public:
 
     // Drops the stored connection so the next use opens the file again (tests switch folders).
     void close();
-    // How many times close() was called: a count other than one taken earlier means that what was
-    // read then may have come from another file.
-    std::uint64_t closings() const { return _closings; }
 
 private:
     DatabaseHelper() = default;
@@ -62,7 +59,6 @@ private:
 
     std::shared_ptr<DatabaseFactory> _factory;
     std::shared_ptr<Database> _database;
-    std::uint64_t _closings = 0;
 };
 
 } // namespace kinlark

@@ -154,13 +154,15 @@ QCoro::Task<RegisterContents> ExchangeStore::readRegister()
 
 QCoro::Task<ImportedIds> ExchangeStore::importBatch(ImportBatch batch, Progress progress)
 {
+    const QPointer<AnimalChanges> changes = _changes;
     auto importing =
         store::write(_helper, [batch = std::move(batch), progress = std::move(progress)](SQLite::Database &connection) {
             return writeImportBatch(connection, batch, progress);
         });
     ImportedIds ids = co_await importing;
     // A bulk write: whatever keeps figures of the animals reads them all again.
-    AnimalChanges::instance().notify();
+    if (changes)
+        changes->announce();
     co_return ids;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "database/animal_changes.h"
 #include "database/database_helper.h"
 #include "database/exchange_data.h"
 
 #include <QCoroTask>
+#include <QPointer>
 
 #include <functional>
 
@@ -17,16 +19,21 @@ public:
     // Called on the database worker with the number of animals written so far.
     using Progress = std::function<void(std::size_t written)>;
 
-    explicit ExchangeStore(DatabaseHelper &helper = DatabaseHelper::instance()) : _helper(helper) {}
+    // `changes` hears of every write once it has committed.
+    explicit ExchangeStore(AnimalChanges &changes, DatabaseHelper &helper = DatabaseHelper::instance())
+        : _helper(helper), _changes(&changes)
+    {}
 
     // Every animal, breed, field definition and value, in one job.
     QCoro::Task<RegisterContents> readRegister();
     // Writes the whole batch as one job inside one transaction: every record of it is kept, or,
     // when any statement fails, none is and DatabaseError (SQLite's message) is thrown.
+    // Announces AnimalChanges::changed({}) (any animal) after the commit.
     QCoro::Task<ImportedIds> importBatch(ImportBatch batch, Progress progress = {});
 
 private:
     DatabaseHelper &_helper;
+    QPointer<AnimalChanges> _changes;
 };
 
 } // namespace kinlark

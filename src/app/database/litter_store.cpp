@@ -54,11 +54,13 @@ QCoro::Task<std::vector<Id>> LitterStore::saveLitter(LitterSave litter)
     const QString refusal = litterRefusal(litter);
     if (!refusal.isEmpty())
         throw DatabaseError(refusal);
+    const QPointer<AnimalChanges> changes = _changes;
     auto saving = store::write(_helper, [litter = std::move(litter)](SQLite::Database &connection) {
         return insertLitter(connection, litter);
     });
     std::vector<Id> ids = co_await saving;
-    AnimalChanges::instance().notify(QList<Id>(ids.begin(), ids.end()));
+    if (changes)
+        changes->announce(QList<Id>(ids.begin(), ids.end()));
     co_return ids;
 }
 

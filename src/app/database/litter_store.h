@@ -1,9 +1,11 @@
 #pragma once
 
+#include "database/animal_changes.h"
 #include "database/database_helper.h"
 #include "database/models/local_date_time.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -39,7 +41,9 @@ QString litterRefusal(const LitterSave &litter);
 class LitterStore
 {
 public:
-    explicit LitterStore(DatabaseHelper &helper = DatabaseHelper::instance()) : _helper(helper) {}
+    explicit LitterStore(AnimalChanges &changes, DatabaseHelper &helper = DatabaseHelper::instance())
+        : _helper(helper), _changes(&changes)
+    {}
 
     // Inserts one animal per offspring, in their order, each with the litter's sire, dam, date of
     // birth and breed and no photo or pedigree; returns their ids in the same order. A litter with
@@ -49,6 +53,7 @@ public:
 
 private:
     DatabaseHelper &_helper;
+    QPointer<AnimalChanges> _changes;
 };
 
 } // namespace kinlark

@@ -107,6 +107,7 @@ QCoro::Task<MergeOutcome> MergeStore::merge(AnimalMerge merge, MergeCheck check)
         throw MergeRefused(QStringLiteral("The animal to keep has not been saved."));
     const Id kept = *merge.kept.id;
     const Id removed = merge.removed;
+    const QPointer<AnimalChanges> changes = _changes;
     auto merging =
         store::write(_helper, [merge = std::move(merge), check = std::move(check)](SQLite::Database &connection) {
             return mergeInTransaction(connection, merge, check);
@@ -115,7 +116,8 @@ QCoro::Task<MergeOutcome> MergeStore::merge(AnimalMerge merge, MergeCheck check)
     QList<Id> changed{kept, removed};
     for (const Id id : outcome.movedOffspring)
         changed.append(id);
-    AnimalChanges::instance().notify(changed);
+    if (changes)
+        changes->announce(changed);
     co_return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/animal_changes.h"
 #include "database/animal_store.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
@@ -7,6 +8,7 @@
 #include "database/models/lineage_record.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -50,7 +52,9 @@ struct MergeOutcome
 class MergeStore
 {
 public:
-    explicit MergeStore(DatabaseHelper &helper = DatabaseHelper::instance()) : _helper(helper) {}
+    explicit MergeStore(AnimalChanges &changes, DatabaseHelper &helper = DatabaseHelper::instance())
+        : _helper(helper), _changes(&changes)
+    {}
 
     // Why `merge` would be refused, read as one job (to ask before a snapshot is taken); none
     // when it may be made.
@@ -66,6 +70,7 @@ public:
 
 private:
     DatabaseHelper &_helper;
+    QPointer<AnimalChanges> _changes;
 };
 
 } // namespace kinlark

@@ -119,9 +119,12 @@ auto recordingOf(Animal record)
 
 // The record's write, then, once it has committed, the word that the animal's row changed (every
 // column is rewritten: its parents and sex as the form holds them).
-QFuture<void> toldWhenCommitted(QFuture<void> job, Id id)
+QFuture<void> toldWhenCommitted(QFuture<void> job, Id id, QPointer<AnimalChanges> changes)
 {
-    return job.then([id] { AnimalChanges::instance().notify({id}); });
+    return job.then([id, changes] {
+        if (changes)
+            changes->announce({id});
+    });
 }
 
 } // namespace
@@ -181,23 +184,26 @@ QCoro::Task<PedigreeReading> PedigreeStore::readPlannedLitter(Id sireId, Id damI
 QCoro::Task<> PedigreeStore::recordPedigreePath(Animal record)
 {
     const Id id = record.id.value_or(0);
+    const QPointer<AnimalChanges> changes = _changes;
     auto writing = store::write(_helper, recordingOf(std::move(record)));
     co_await writing;
-    AnimalChanges::instance().notify({id});
+    if (changes)
+        changes->announce({id});
 }
 
 QCoro::Task<QFuture<void>> PedigreeStore::startRecordPedigreePath(Animal record)
 {
     const Id id = record.id.value_or(0);
+    const QPointer<AnimalChanges> changes = _changes;
     auto starting = store::startWrite(_helper, recordingOf(std::move(record)));
     QFuture<void> job = co_await starting;
-    co_return toldWhenCommitted(std::move(job), id);
+    co_return toldWhenCommitted(std::move(job), id, changes);
 }
 
-QFuture<void> PedigreeStore::queueRecordPedigreePath(Database &database, Animal record)
+QFuture<void> PedigreeStore::queueRecordPedigreePath(Database &database, Animal record, AnimalChanges &changes)
 {
     const Id id = record.id.value_or(0);
-    return toldWhenCommitted(database.transaction(recordingOf(std::move(record))), id);
+    return toldWhenCommitted(database.transaction(recordingOf(std::move(record))), id, &changes);
 }
 
 } // namespace kinlark

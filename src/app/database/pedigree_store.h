@@ -1,11 +1,13 @@
 #pragma once
 
+#include "database/animal_changes.h"
 #include "database/database_helper.h"
 #include "database/models/animal.h"
 #include "database/pedigree_data.h"
 
 #include <QCoroTask>
 #include <QFuture>
+#include <QPointer>
 
 namespace kinlark {
 
@@ -16,7 +18,10 @@ class Database;
 class PedigreeStore
 {
 public:
-    explicit PedigreeStore(DatabaseHelper &helper = DatabaseHelper::instance()) : _helper(helper) {}
+    // `changes` hears of every write once it has committed.
+    explicit PedigreeStore(AnimalChanges &changes, DatabaseHelper &helper = DatabaseHelper::instance())
+        : _helper(helper), _changes(&changes)
+    {}
 
     // The three reads of a generation as one job: the animal and its ancestors to
     // great-grandparents, every custom value of the animals found, and the first settings row.
@@ -34,7 +39,7 @@ public:
     // Rewrites every column of the animal's row with the new pedigreePath, as one transaction;
     // when that changes the stored breedId, the animal's custom values are deleted with it. A row
     // that already holds every value is left alone: nothing is written, so the file, its journal
-    // and the disk are not touched.
+    // and the disk are not touched. Announces AnimalChanges::changed({id}) after the commit.
     QCoro::Task<> recordPedigreePath(Animal record);
     // The same job, handed over once it is queued (see startRead).
     QCoro::Task<QFuture<void>> startRecordPedigreePath(Animal record);
@@ -42,10 +47,11 @@ public:
     // The two jobs queued on a database already open (from DatabaseHelper::db()), from any thread:
     // work running off the UI thread can chain them without waiting for it.
     static QFuture<PedigreeReading> queueRead(Database &database, Id animalId);
-    static QFuture<void> queueRecordPedigreePath(Database &database, Animal record);
+    static QFuture<void> queueRecordPedigreePath(Database &database, Animal record, AnimalChanges &changes);
 
 private:
     DatabaseHelper &_helper;
+    QPointer<AnimalChanges> _changes;
 };
 
 // The typed forms of the rows; values another program stored with an unexpected type read as

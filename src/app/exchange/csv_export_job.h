@@ -1,15 +1,14 @@
 #pragma once
 
+#include "database/exchange_store.h"
+
 #include <QCoroTask>
 #include <QString>
 
 namespace kinlark {
 
-class DatabaseHelper;
-
-// Reads the register on the database worker and writes it as CSV to `path` in the background.
-// Throws the store's error or CsvWriteError.
-QCoro::Task<> exportRegisterCsv(QString path, DatabaseHelper &helper);
-QCoro::Task<> exportRegisterCsv(QString path);
+// Reads the register through `store` (on the database worker) and writes it as CSV to `path` in the
+// background. Throws the store's error or CsvWriteError.
+QCoro::Task<> exportRegisterCsv(QString path, ExchangeStore store);
 
 } // namespace kinlark

@@ -53,17 +53,14 @@ QString counted(qsizetype count, const QString &one, const QString &many)
 
 } // namespace
 
-CsvImport::CsvImport(DatabaseHelper &helper) : _helper(helper) {}
-
-CsvImport::CsvImport() : CsvImport(DatabaseHelper::instance()) {}
+CsvImport::CsvImport(ExchangeStore store) : _store(store) {}
 
 QCoro::Task<std::shared_ptr<const ImportSource>> CsvImport::load(QString path, Progress progress)
 {
     // The object may go away with its screen while this runs: nothing of it is used after a suspension.
-    DatabaseHelper &helper = _helper;
+    ExchangeStore store = _store;
     auto reading = runInBackground([path, progress] { return CsvReader::readFile(path, progress); });
     CsvTable table = co_await reading;
-    ExchangeStore store(helper);
     auto registerReading = store.readRegister();
     RegisterContents contents = co_await registerReading;
     auto source = std::make_shared<ImportSource>();
@@ -86,9 +83,9 @@ QFuture<ImportPlan> CsvImport::plan(std::shared_ptr<const ImportSource> source, 
 
 QCoro::Task<ImportOutcome> CsvImport::run(ImportPlan plan, PhotoCopier copier, Progress progress)
 {
-    DatabaseHelper &helper = _helper;
+    ExchangeStore store = _store;
     ImportOutcome outcome;
-    auto connecting = helper.db();
+    auto connecting = DatabaseHelper::instance().db();
     const std::shared_ptr<Database> database = co_await connecting;
     const QString databasePath = databaseFilePath(*database);
     auto snapshotting = runInBackground([databasePath] {
@@ -108,7 +105,6 @@ QCoro::Task<ImportOutcome> CsvImport::run(ImportPlan plan, PhotoCopier copier, P
         [shared, copier, copies, photoProgress] { return copyPhotos(*shared, copier, *copies, photoProgress); });
     outcome.photosNotCopied = co_await copying;
 
-    ExchangeStore store(helper);
     const ExchangeStore::Progress writeProgress = [progress, animals](std::size_t written) {
         if (progress)
             progress(animals + qint64(written), 2 * animals);

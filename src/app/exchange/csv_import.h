@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/exchange_store.h"
 #include "exchange/csv_reader.h"
 #include "exchange/import_plan.h"
 #include "exchange/import_planner.h"
@@ -11,8 +12,6 @@
 #include <memory>
 
 namespace kinlark {
-
-class DatabaseHelper;
 
 // A file read for import, the register it goes into, and the column mapping its header suggests.
 struct ImportSource
@@ -46,8 +45,8 @@ public:
     // Called from any thread with the work done so far and the whole.
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
-    explicit CsvImport(DatabaseHelper &helper);
-    CsvImport();
+    // Reads and writes through `store`, whose import is announced.
+    explicit CsvImport(ExchangeStore store);
 
     // Reads the file (in the background) and the register (on the database worker).
     // Throws CsvReadError for a file that cannot be imported, the store's error otherwise.
@@ -68,7 +67,7 @@ public:
     static QString summary(const ImportOutcome &outcome);
 
 private:
-    DatabaseHelper &_helper;
+    ExchangeStore _store;
 };
 
 } // namespace kinlark

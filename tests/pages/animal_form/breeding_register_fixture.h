@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/animal_changes.h"
+#include "services/app_services.h"
 #include "support/register_fixture.h"
 
 #include <QLabel>
@@ -21,14 +21,14 @@ public:
         const Id id = insertAnimalRow(_env, name, sex, QStringLiteral("%1-05-01T00:00:00.000").arg(year), {}, {},
                                       sire.isEmpty() ? 0 : _ids.value(sire), dam.isEmpty() ? 0 : _ids.value(dam));
         _ids.insert(name, id);
-        AnimalChanges::instance().notify({id});
+        _env.services().animalChanges().announce({id});
         return id;
     }
     // A statement that changes the given animal's row.
     void exec(const QString &statement, const Values &arguments, Id changed)
     {
         _env.exec(statement, arguments);
-        AnimalChanges::instance().notify({changed});
+        _env.services().animalChanges().announce({changed});
     }
     // The row as the animals list would hand it to the form.
     Animal animal(const QString &name) const

@@ -115,7 +115,8 @@ void TestAnimalCustomFields::cleanup()
 
 void TestAnimalCustomFields::open(std::optional<Id> animal)
 {
-    _opened = std::make_unique<OpenedForm>(animal ? std::optional(_env->storedAnimal(*animal)) : std::nullopt);
+    _opened = std::make_unique<OpenedForm>(_env->services(),
+                                           animal ? std::optional(_env->storedAnimal(*animal)) : std::nullopt);
     // Loading the breeds includes the chosen breed's fields with the animal's values.
     QVERIFY(_opened->loaded());
 }

@@ -22,7 +22,7 @@ private:
 
     void open(std::optional<Animal> animal = std::nullopt)
     {
-        _opened = std::make_unique<OpenedForm>(std::move(animal));
+        _opened = std::make_unique<OpenedForm>(_env->services(), std::move(animal));
         QVERIFY(_opened->loaded());
     }
     QLineEdit *nameInput() const { return _opened->byName<QLineEdit>(QStringLiteral("Name *")); }

@@ -115,7 +115,7 @@ void TestAnimalPhoto::cleanup()
 
 void TestAnimalPhoto::openForm(std::optional<Animal> animal)
 {
-    _opened = std::make_unique<OpenedForm>(std::move(animal));
+    _opened = std::make_unique<OpenedForm>(_env->services(), std::move(animal));
     QVERIFY(_opened->loaded());
 }
 

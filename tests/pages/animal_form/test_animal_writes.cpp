@@ -137,7 +137,7 @@ void TestAnimalWrites::injectedFailureChangesNothing()
     _env->exec(
         QStringLiteral("CREATE TRIGGER injected_failure %1 BEGIN SELECT RAISE(ABORT, 'injected'); END").arg(trigger));
     if (action == QLatin1String("new")) {
-        _newForm = std::make_unique<OpenedForm>();
+        _newForm = std::make_unique<OpenedForm>(_env->services());
         QVERIFY(_newForm->loaded());
         fillNewAnimal();
     } else {

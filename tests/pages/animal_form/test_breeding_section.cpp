@@ -24,7 +24,7 @@ private:
     // Opens the form of a stored animal and waits for its figures.
     void open(const QString &name)
     {
-        _opened = std::make_unique<OpenedForm>(_rows->animal(name));
+        _opened = std::make_unique<OpenedForm>(_env->services(), _rows->animal(name));
         QVERIFY(_opened->loaded());
         QTRY_VERIFY(figures() && !shownValue().startsWith(QStringLiteral("Computing")));
     }
@@ -161,7 +161,7 @@ private slots:
         open(QStringLiteral("X"));
         Animal x = _rows->animal(QStringLiteral("X"));
         x.damId = _rows->id(QStringLiteral("D"));
-        awaitTask(AnimalStore().saveAnimal(AnimalSave{x, std::nullopt}));
+        awaitTask(_env->services().animalStore().saveAnimal(AnimalSave{x, std::nullopt}));
         QTRY_COMPARE(shownValue(), QStringLiteral("25.00 %"));
         QCOMPARE(count(wholeRead), wholeReads);
         QCOMPARE(count(oneRead), rowReads + 1);
@@ -169,7 +169,7 @@ private slots:
 
     void newAnimalHasNoSection()
     {
-        _opened = std::make_unique<OpenedForm>();
+        _opened = std::make_unique<OpenedForm>(_env->services());
         QVERIFY(_opened->loaded());
         QVERIFY(!section());
     }
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(figures()->valueLabel()->text(), QStringLiteral("0.00 %"));
         Animal x = _rows->animal(QStringLiteral("X"));
         x.damId = _rows->id(QStringLiteral("D"));
-        awaitTask(AnimalStore().saveAnimal(AnimalSave{x, std::nullopt}));
+        awaitTask(_env->services().animalStore().saveAnimal(AnimalSave{x, std::nullopt}));
         QTRY_COMPARE(shownValue(), QStringLiteral("25.00 %"));
     }
 };

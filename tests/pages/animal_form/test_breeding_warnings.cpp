@@ -25,7 +25,7 @@ private:
     // Opens the form; _checks counts the answered checks of its parents from the start.
     void open(std::optional<Animal> animal = std::nullopt)
     {
-        _opened = std::make_unique<OpenedForm>(std::move(animal));
+        _opened = std::make_unique<OpenedForm>(_env->services(), std::move(animal));
         _checks = std::make_unique<QSignalSpy>(_opened->form.data(), &AnimalDetails::parentChecked);
         QVERIFY(_opened->loaded());
     }
@@ -162,7 +162,7 @@ private slots:
     void unreadableParentDate()
     {
         const Id odd = insertAnimalRow(*_env, QStringLiteral("Odd"), QStringLiteral("m"), QStringLiteral("garbage"));
-        AnimalChanges::instance().notify({odd});
+        _env->services().animalChanges().announce({odd});
         _rows->exec(QStringLiteral("UPDATE Animals SET sireId = ? WHERE id = ?"),
                     {odd, _rows->id(QStringLiteral("Max"))}, _rows->id(QStringLiteral("Max")));
         open(_rows->animal(QStringLiteral("Max")));

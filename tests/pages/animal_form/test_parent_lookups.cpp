@@ -22,7 +22,7 @@ private:
 
     void open(std::optional<Animal> animal = std::nullopt)
     {
-        _opened = std::make_unique<OpenedForm>(std::move(animal));
+        _opened = std::make_unique<OpenedForm>(_env->services(), std::move(animal));
         QVERIFY(_opened->loaded());
     }
     ParentLookup *lookup(const QString &label) const
@@ -216,7 +216,7 @@ private slots:
         const Id dora = insertAnimalRow(*_env, QStringLiteral("Dora"), QStringLiteral("f"));
         const Id child = insertAnimalRow(*_env, QStringLiteral("Pup"), QStringLiteral("f"),
                                          QStringLiteral("2022-01-01"), Value(), Value(), rex, bella);
-        _opened = std::make_unique<OpenedForm>(_env->storedAnimal(child));
+        _opened = std::make_unique<OpenedForm>(_env->services(), _env->storedAnimal(child));
         // The form's loads wait behind this until the user has acted.
         auto hold = std::make_unique<WorkerHold>(_env->database());
         QTRY_VERIFY(_opened->parentNamesLoaded.operation() && _opened->parentNamesLoaded.operation()->isRunning());

@@ -32,7 +32,7 @@ private:
 
     void openScreen()
     {
-        _screen = new Animals;
+        _screen = new Animals(_env->services());
         _window = std::make_unique<ShownRoot>(_screen);
     }
     QListView *list() const { return _screen->findChild<QListView *>(QStringLiteral("animalList")); }
@@ -198,7 +198,7 @@ private slots:
         insertAnimalRow(*_env, QStringLiteral("Bella"), QStringLiteral("f"));
         insertAnimalRow(*_env, QStringLiteral("Broken"), QStringLiteral("m"), QStringLiteral("garbage"));
         insertAnimalRow(*_env, QStringLiteral("Rex"), QStringLiteral("m"));
-        _screen = new Animals;
+        _screen = new Animals(_env->services());
         OperationWatch fetching(_screen, QStringLiteral("fetchAnimals"));
         QVERIFY(fetching.isValid());
         _window = std::make_unique<ShownRoot>(_screen);

@@ -26,7 +26,7 @@ private:
 
     bool openScreen()
     {
-        _screen = new Animals;
+        _screen = new Animals(_env->services());
         OperationWatch fetching(_screen, QStringLiteral("fetchAnimals"));
         _window = std::make_unique<ShownRoot>(_screen);
         return fetching.waitFor();

@@ -59,7 +59,7 @@ private:
     bool openPreview(const QByteArray &bytes, bool expectPlan = true)
     {
         _window = std::make_unique<ShownRoot>(new QWidget);
-        _page = new CsvImportPage(writeCsv(bytes));
+        _page = new CsvImportPage(_env->services(), writeCsv(bytes));
         OperationWatch loading(_page, QStringLiteral("loadImport"));
         OperationWatch planning(_page, QStringLiteral("planImport"));
         QCoro::connect(_window->root->navigator()->push(_page), this,

@@ -60,7 +60,7 @@ private slots:
         _rows->add(QStringLiteral("Fine"), QStringLiteral("m"), 2022, QStringLiteral("Max"), QStringLiteral("Bella"));
 
         _window = std::make_unique<ShownRoot>(new Page);
-        auto *check = new PedigreeCheck;
+        auto *check = new PedigreeCheck(_env->services());
         OperationWatch checking(check, QStringLiteral("checkPedigrees"));
         _window->root->navigator()->push(check);
         QVERIFY(checking.waitFor(1));
@@ -105,7 +105,7 @@ private slots:
     {
         _rows->add(QStringLiteral("Rex"), QStringLiteral("m"), 2018);
         _window = std::make_unique<ShownRoot>(new Page);
-        auto *check = new PedigreeCheck;
+        auto *check = new PedigreeCheck(_env->services());
         OperationWatch checking(check, QStringLiteral("checkPedigrees"));
         _window->root->navigator()->push(check);
         QVERIFY(checking.waitFor(1));

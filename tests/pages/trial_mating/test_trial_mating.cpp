@@ -110,7 +110,7 @@ private slots:
     void keyboardOnlyTrialMating()
     {
         _window = std::make_unique<ShownRoot>(new Page);
-        TrialMating *page = push(new TrialMating);
+        TrialMating *page = push(new TrialMating(_env->services()));
         QTRY_COMPARE(QApplication::focusWidget(), page->sireLookup()->input());
         chooseByKeyboard(page->sireLookup(), QStringLiteral("Cat"));
         QVERIFY(tabTo(page->damLookup()->input()));
@@ -187,8 +187,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         _window = std::make_unique<ShownRoot>(new Page);
-        TrialMating *page =
-            push(new TrialMating(TrialParent{cato, QStringLiteral("Cato")}, TrialParent{dora, QStringLiteral("Dora")}));
+        TrialMating *page = push(new TrialMating(_env->services(), TrialParent{cato, QStringLiteral("Cato")},
+                                                 TrialParent{dora, QStringLiteral("Dora")}));
         QTRY_COMPARE(offspringValue(page), QStringLiteral("25.00 %"));
         OperationWatch printing(page, QStringLiteral("printPlannedLitter"));
         page->findChild<QPushButton *>(QStringLiteral("printPlannedLitterButton"))->click();
@@ -203,7 +203,7 @@ private slots:
     {
         _window = std::make_unique<ShownRoot>(new Page);
         const TrialParent uli{_rows->id(QStringLiteral("Uli")), QStringLiteral("Uli")};
-        TrialMating *page = push(new TrialMating(uli, uli));
+        TrialMating *page = push(new TrialMating(_env->services(), uli, uli));
         auto *message = page->findChild<MessageLine *>(QStringLiteral("pairMessage"));
         QTRY_COMPARE(message->messages(),
                      QStringList{QStringLiteral("Choose two different animals: Uli cannot be mated with itself")});
@@ -218,9 +218,9 @@ private slots:
     {
         _window = std::make_unique<ShownRoot>(new Page);
         // Dora taken as sire (her form would not, but a stored record may say otherwise since).
-        TrialMating *page =
-            push(new TrialMating(TrialParent{_rows->id(QStringLiteral("Dora")), QStringLiteral("Dora")},
-                                 TrialParent{_rows->id(QStringLiteral("Cato")), QStringLiteral("Cato")}));
+        TrialMating *page = push(
+            new TrialMating(_env->services(), TrialParent{_rows->id(QStringLiteral("Dora")), QStringLiteral("Dora")},
+                            TrialParent{_rows->id(QStringLiteral("Cato")), QStringLiteral("Cato")}));
         QTRY_COMPARE(page->findChild<MessageLine *>(QStringLiteral("sireWarnings"))->messages(),
                      QStringList{QStringLiteral("Dora is recorded as female but is chosen as sire")});
         QCOMPARE(page->findChild<MessageLine *>(QStringLiteral("damWarnings"))->messages(),
@@ -238,9 +238,9 @@ private slots:
                     {_rows->id(QStringLiteral("Benno")), _rows->id(QStringLiteral("Bruno"))},
                     _rows->id(QStringLiteral("Bruno")));
         _window = std::make_unique<ShownRoot>(new Page);
-        TrialMating *page =
-            push(new TrialMating(TrialParent{_rows->id(QStringLiteral("Benno")), QStringLiteral("Benno")},
-                                 TrialParent{_rows->id(QStringLiteral("Emma")), QStringLiteral("Emma")}));
+        TrialMating *page = push(
+            new TrialMating(_env->services(), TrialParent{_rows->id(QStringLiteral("Benno")), QStringLiteral("Benno")},
+                            TrialParent{_rows->id(QStringLiteral("Emma")), QStringLiteral("Emma")}));
         auto *sireWarnings = page->findChild<MessageLine *>(QStringLiteral("sireWarnings"));
         QTRY_VERIFY(sireWarnings && !sireWarnings->messages().isEmpty());
         QCOMPARE(sireWarnings->messages(), QStringList{QStringLiteral("Benno is his own grandsire (through Bruno)")});
@@ -254,7 +254,7 @@ private slots:
     // From the form of an animal of unknown sex the user chooses its place.
     void unknownSexChoosesItsPlace()
     {
-        OpenedForm opened(_rows->animal(QStringLiteral("Uli")));
+        OpenedForm opened(_env->services(), _rows->animal(QStringLiteral("Uli")));
         QVERIFY(opened.loaded());
         BreedingSection *section = opened.form->findChild<BreedingSection *>();
         QVERIFY(section);
@@ -275,7 +275,7 @@ private slots:
     // "More options" on the Animals screen opens the trial mating.
     void reachableFromTheAnimalsScreen()
     {
-        auto *animals = new Animals;
+        auto *animals = new Animals(_env->services());
         _window = std::make_unique<ShownRoot>(animals);
         auto *more = animals->findChild<QToolButton *>(QStringLiteral("moreOptionsButton"));
         more->click();

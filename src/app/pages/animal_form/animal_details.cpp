@@ -1,6 +1,8 @@
 // The animal form: core fields, breed choice and saving.
 #include "pages/animal_form/animal_details.h"
 
+#include "services/app_services.h"
+
 #include "database/animal_store.h"
 #include "pages/animal_form/animal_photo.h"
 #include "pages/animal_form/custom_field_inputs.h"
@@ -57,7 +59,8 @@ protected:
 
 } // namespace
 
-AnimalDetails::AnimalDetails(std::optional<Animal> animal, QWidget *parent) : Page(parent)
+AnimalDetails::AnimalDetails(AppServices &services, std::optional<Animal> animal, QWidget *parent)
+    : Page(parent), _services(services)
 {
     setObjectName(QStringLiteral("animalDetails"));
     if (animal) {
@@ -155,11 +158,11 @@ QWidget *AnimalDetails::_buildBody()
     connect(_breedDropdown, &QComboBox::activated, this, &AnimalDetails::_onBreedChosen);
     _refreshBreedDropdown();
 
-    _customFieldInputs = new CustomFieldInputs(body);
+    _customFieldInputs = new CustomFieldInputs(_services.animalStore(), body);
     column->addWidget(_customFieldInputs);
 
     column->addWidget(formHeading(QStringLiteral("Parents")));
-    _sireLookup = new ParentLookup(QStringLiteral("Sire (Father)"), QStringLiteral("m"), body);
+    _sireLookup = new ParentLookup(QStringLiteral("Sire (Father)"), QStringLiteral("m"), _services.animalStore(), body);
     _sireLookup->input()->setObjectName(QStringLiteral("sireInput"));
     connect(_sireLookup, &ParentLookup::parentChosen, this, [this](const Animal &sire) {
         _sireId = sire.id;
@@ -169,7 +172,7 @@ QWidget *AnimalDetails::_buildBody()
     _sireWarnings = new MessageLine(body);
     _sireWarnings->setObjectName(QStringLiteral("sireWarnings"));
     column->addWidget(_sireWarnings);
-    _damLookup = new ParentLookup(QStringLiteral("Dam (Mother)"), QStringLiteral("f"), body);
+    _damLookup = new ParentLookup(QStringLiteral("Dam (Mother)"), QStringLiteral("f"), _services.animalStore(), body);
     _damLookup->input()->setObjectName(QStringLiteral("damInput"));
     connect(_damLookup, &ParentLookup::parentChosen, this, [this](const Animal &dam) {
         _damId = dam.id;
@@ -309,7 +312,7 @@ QCoro::Task<> AnimalDetails::_saveAnimal(std::optional<AnimalSave> save, QString
     // The row an earlier save made is the one to update.
     save->record.id = _animalId;
     QPointer self(this);
-    auto saving = AnimalStore().saveAnimal(std::move(*save));
+    auto saving = _services.animalStore().saveAnimal(std::move(*save));
     const Id savedId = co_await saving;
     if (!self)
         co_return;

@@ -20,6 +20,7 @@ class QToolButton;
 namespace kinlark {
 
 class AnimalPhoto;
+class AppServices;
 class BreedingSection;
 class CustomFieldInputs;
 class DateField;
@@ -46,7 +47,8 @@ class AnimalDetails : public Page
     Q_OBJECT
 
 public:
-    explicit AnimalDetails(std::optional<Animal> animal = std::nullopt, QWidget *parent = nullptr);
+    explicit AnimalDetails(AppServices &services, std::optional<Animal> animal = std::nullopt,
+                           QWidget *parent = nullptr);
     ~AnimalDetails() override;
 
 signals:
@@ -96,6 +98,8 @@ private:
 
     ScreenOperation *_addOperation(const QString &name, const QString &failurePrefix,
                                    QCoro::Task<> (AnimalDetails::*body)());
+
+    AppServices &_services;
 
     // The animal's state as edited on the form.
     OptionalId _animalId;

@@ -1,6 +1,8 @@
 // The breed of the animal form and its custom field values.
 #include "pages/animal_form/animal_details.h"
 
+#include "services/app_services.h"
+
 #include "database/animal_store.h"
 #include "pages/animal_form/custom_field_inputs.h"
 
@@ -14,7 +16,7 @@ namespace kinlark {
 QCoro::Task<> AnimalDetails::_loadBreeds()
 {
     QPointer self(this);
-    auto reading = AnimalStore().breeds();
+    auto reading = _services.animalStore().breeds();
     std::vector<Breed> breeds = co_await reading;
     if (!self)
         co_return;

@@ -5,8 +5,8 @@
 #include "async/finish_once.h"
 #include "pages/animal_form/breeding_section.h"
 #include "pages/animal_form/parent_lookup.h"
-#include "pages/breeding/breeding_register.h"
 #include "pages/trial_mating/trial_mating.h"
+#include "services/app_services.h"
 #include "toolkit/message_line.h"
 #include "toolkit/navigator.h"
 
@@ -59,7 +59,7 @@ QFuture<Place> askPlace(QWidget *anchor)
 
 QWidget *AnimalDetails::_buildBreedingSection()
 {
-    _breedingSection = new BreedingSection(*_animalId);
+    _breedingSection = new BreedingSection(_services.breedingFigures(), *_animalId);
     connect(_breedingSection, &BreedingSection::trialMatingRequested, this, [this] { _openTrialMating(); });
     return _breedingSection;
 }
@@ -79,8 +79,8 @@ QCoro::Task<> AnimalDetails::_checkParent(bool sire)
                               _dateOfBirth ? std::optional<QDate>(_dateOfBirth->date()) : std::nullopt};
     QStringList warnings;
     try {
-        auto checking = BreedingRegister::instance().parentWarnings(std::move(offspring), *parent,
-                                                                    sire ? ParentPlace::Sire : ParentPlace::Dam);
+        auto checking = _services.breedingFigures().parentWarnings(std::move(offspring), *parent,
+                                                                   sire ? ParentPlace::Sire : ParentPlace::Dam);
         warnings = co_await checking;
     } catch (...) {
         if (self)
@@ -123,7 +123,8 @@ QCoro::Task<> AnimalDetails::_openTrialMating()
     Navigator *navigator = Navigator::of(this);
     if (place == Place::None || !navigator)
         co_return;
-    auto *trial = place == Place::Sire ? new TrialMating(animal, std::nullopt) : new TrialMating(std::nullopt, animal);
+    auto *trial = place == Place::Sire ? new TrialMating(_services, animal, std::nullopt)
+                                       : new TrialMating(_services, std::nullopt, animal);
     auto showing = navigator->push(trial);
     co_await showing;
 }

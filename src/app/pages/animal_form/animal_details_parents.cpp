@@ -1,6 +1,8 @@
 // The parents' names on the animal form.
 #include "pages/animal_form/animal_details.h"
 
+#include "services/app_services.h"
+
 #include "database/animal_store.h"
 #include "pages/animal_form/parent_lookup.h"
 
@@ -17,7 +19,7 @@ QCoro::Task<> AnimalDetails::_loadInitialParentNames()
     try {
         const OptionalId sireId = _sireId;
         if (sireId && *sireId > 0) {
-            auto reading = AnimalStore().parentName(*sireId);
+            auto reading = _services.animalStore().parentName(*sireId);
             const std::optional<QString> name = co_await reading;
             if (!self)
                 co_return;
@@ -26,7 +28,7 @@ QCoro::Task<> AnimalDetails::_loadInitialParentNames()
         }
         const OptionalId damId = _damId;
         if (damId && *damId > 0) {
-            auto reading = AnimalStore().parentName(*damId);
+            auto reading = _services.animalStore().parentName(*damId);
             const std::optional<QString> name = co_await reading;
             if (!self)
                 co_return;

@@ -4,6 +4,7 @@
 #include "chart/pedigree_generation.h"
 #include "pages/animal_form/pedigree_options_dialog.h"
 #include "platform/platform_services.h"
+#include "services/app_services.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/screen_operation.h"
@@ -57,7 +58,7 @@ QCoro::Task<> AnimalDetails::_generatePedigree()
     // From here the file is written even when the form closes meanwhile; the record is then left
     // as it is.
     const OptionalId recordedBreedId = request.record.breedId;
-    auto generating = generatePedigree(std::move(request), self.get());
+    auto generating = generatePedigree(std::move(request), self.get(), _services.animalChanges());
     const std::optional<QString> path = co_await generating;
     if (!self || !path)
         co_return;

@@ -1,7 +1,7 @@
 #include "pages/animal_form/breeding_section.h"
 
-#include "pages/breeding/breeding_register.h"
 #include "pages/breeding/inbreeding_view.h"
+#include "services/breeding_figures_cache.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/screen_operation.h"
 
@@ -12,7 +12,8 @@
 
 namespace kinlark {
 
-BreedingSection::BreedingSection(Id animalId, QWidget *parent) : QWidget(parent), _animalId(animalId)
+BreedingSection::BreedingSection(BreedingFiguresCache &cache, Id animalId, QWidget *parent)
+    : QWidget(parent), _cache(cache), _animalId(animalId)
 {
     setObjectName(QStringLiteral("breedingSection"));
     auto *column = new QVBoxLayout(this);
@@ -41,7 +42,7 @@ BreedingSection::BreedingSection(Id animalId, QWidget *parent) : QWidget(parent)
     _loading = new ScreenOperation(this, QString(), [this] { return _loadFigures(); });
     _loading->setObjectName(QStringLiteral("loadBreedingFigures"));
     // Animals written anywhere (this form's own pedigree record included) may change the figures.
-    connect(&BreedingRegister::instance(), &BreedingRegister::changed, _loading, &ScreenOperation::rerun);
+    connect(&_cache, &BreedingFiguresCache::changed, _loading, &ScreenOperation::rerun);
     _figures->showPending();
     _loading->startSoon();
 }
@@ -54,7 +55,7 @@ QCoro::Task<> BreedingSection::_loadFigures()
     std::optional<InbreedingFigures> figures;
     QString failure;
     try {
-        auto computing = BreedingRegister::instance().animalFigures(_animalId);
+        auto computing = _cache.animalFigures(_animalId);
         figures = co_await computing;
     } catch (...) {
         failure = failureText(std::current_exception());

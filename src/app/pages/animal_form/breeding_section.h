@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace kinlark {
 
+class BreedingFiguresCache;
 class InbreedingView;
 class ScreenOperation;
 
@@ -22,7 +23,7 @@ class BreedingSection : public QWidget
     Q_OBJECT
 
 public:
-    BreedingSection(Id animalId, QWidget *parent = nullptr);
+    BreedingSection(BreedingFiguresCache &cache, Id animalId, QWidget *parent = nullptr);
 
     InbreedingView *figures() const { return _figures; }
     QPushButton *trialMatingButton() const { return _trialMatingButton; }
@@ -33,6 +34,7 @@ signals:
 private:
     QCoro::Task<> _loadFigures();
 
+    BreedingFiguresCache &_cache;
     Id _animalId;
     InbreedingView *_figures;
     QPushButton *_trialMatingButton;

@@ -27,7 +27,8 @@ std::optional<QDate> storedDate(const QString &text)
 
 } // namespace
 
-CustomFieldInputs::CustomFieldInputs(QWidget *parent) : QWidget(parent), _layout(new QVBoxLayout(this))
+CustomFieldInputs::CustomFieldInputs(AnimalStore store, QWidget *parent)
+    : QWidget(parent), _store(store), _layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("breedDetailsSlot"));
     _layout->setContentsMargins(0, 0, 0, 0);
@@ -45,7 +46,7 @@ QCoro::Task<> CustomFieldInputs::load(OptionalId breedId, OptionalId animalId)
     }
     QPointer self(this);
     try {
-        auto reading = AnimalStore().breedFieldValues(*breedId, animalId);
+        auto reading = _store.breedFieldValues(*breedId, animalId);
         BreedFieldValues read = co_await reading;
         if (!self)
             co_return;

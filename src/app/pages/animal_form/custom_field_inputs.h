@@ -24,7 +24,7 @@ class CustomFieldInputs : public QWidget
     Q_OBJECT
 
 public:
-    explicit CustomFieldInputs(QWidget *parent = nullptr);
+    explicit CustomFieldInputs(AnimalStore store, QWidget *parent = nullptr);
 
     // Replaces the fields and inputs with those of `breedId` (none empties them at once), filled
     // with the stored values of `animalId` (none: empty inputs). When loads overlap, the one
@@ -50,6 +50,7 @@ private:
     std::map<Id, QString> _customFieldInputs;
     // Each load takes the next number and applies its answer only while it is still the latest.
     int _loadGeneration = 0;
+    AnimalStore _store;
     QVBoxLayout *_layout;
 };
 

@@ -65,9 +65,10 @@ public:
 
 } // namespace
 
-ParentLookup::ParentLookup(const QString &label, QString sexCode, QWidget *parent)
+ParentLookup::ParentLookup(const QString &label, QString sexCode, AnimalStore store, QWidget *parent)
     : QWidget(parent),
       _sexCode(std::move(sexCode)),
+      _store(store),
       _input(new QLineEdit),
       _field(new LabeledInput(label, _input, this)),
       _resultList(new QListWidget(this))
@@ -136,7 +137,7 @@ QCoro::Task<> ParentLookup::search(QString text)
     std::vector<Animal> found;
     bool answered = false;
     try {
-        auto searching = AnimalStore().searchParents(text, _sexCode);
+        auto searching = _store.searchParents(text, _sexCode);
         found = co_await searching;
         answered = true;
     } catch (...) {

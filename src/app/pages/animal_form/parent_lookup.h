@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/animal_store.h"
 #include "database/models/animal.h"
 
 #include <QCoroTask>
@@ -28,7 +29,7 @@ public:
     static constexpr int maximumListHeight = 200;
 
     // `sexCode` is the sex searched for: "m" for a sire, "f" for a dam.
-    ParentLookup(const QString &label, QString sexCode, QWidget *parent = nullptr);
+    ParentLookup(const QString &label, QString sexCode, AnimalStore store, QWidget *parent = nullptr);
 
     QLineEdit *input() const { return _input; }
     // One item per result: the name as its text, the second line as its Qt::UserRole data.
@@ -54,6 +55,7 @@ private:
     void _refreshTrailingIcon();
 
     QString _sexCode;
+    AnimalStore _store;
     QLineEdit *_input;
     LabeledInput *_field;
     QToolButton *_clearButton;

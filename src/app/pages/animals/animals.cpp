@@ -25,8 +25,9 @@
 
 namespace kinlark {
 
-Animals::Animals(QWidget *parent)
+Animals::Animals(AppServices &services, QWidget *parent)
     : Page(parent),
+      _services(services),
       _fetching(new ScreenOperation(this, QString(), [this] { return _fetchAnimals(); })),
       _model(new AnimalListModel(this)),
       _sortMenu(new SortMenu(this))
@@ -212,7 +213,7 @@ QCoro::Task<> Animals::_openDetails(std::optional<Animal> animal)
     _formOpen = true;
     QPointer self(this);
     try {
-        auto showing = navigator->push(new AnimalDetails(std::move(animal)));
+        auto showing = navigator->push(new AnimalDetails(_services, std::move(animal)));
         co_await showing;
     } catch (...) {}
     if (!self)

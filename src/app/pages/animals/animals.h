@@ -18,6 +18,7 @@ class QToolButton;
 namespace kinlark {
 
 class AnimalListModel;
+class AppServices;
 class ScreenOperation;
 class SortMenu;
 
@@ -30,7 +31,7 @@ class Animals : public Page
     Q_OBJECT
 
 public:
-    explicit Animals(QWidget *parent = nullptr);
+    explicit Animals(AppServices &services, QWidget *parent = nullptr);
     ~Animals() override;
 
 private:
@@ -51,6 +52,7 @@ private:
     // Shows a page over the list; the list is loaded again when it closes.
     QCoro::Task<> _openRegisterPage(Page *page);
 
+    AppServices &_services;
     RegisterStore _store;
     ScreenOperation *_fetching;
     ScreenOperation *_exportingCsv = nullptr;

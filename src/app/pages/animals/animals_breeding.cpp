@@ -17,10 +17,10 @@ void Animals::_addBreedingEntries()
     _moreOptionsMenu->addSeparator();
     QAction *trialMating = _moreOptionsMenu->addAction(QStringLiteral("Trial mating\u2026"));
     trialMating->setObjectName(QStringLiteral("trialMatingAction"));
-    connect(trialMating, &QAction::triggered, this, [this] { _openRegisterPage(new TrialMating); });
+    connect(trialMating, &QAction::triggered, this, [this] { _openRegisterPage(new TrialMating(_services)); });
     QAction *check = _moreOptionsMenu->addAction(QStringLiteral("Check pedigrees"));
     check->setObjectName(QStringLiteral("checkPedigreesAction"));
-    connect(check, &QAction::triggered, this, [this] { _openRegisterPage(new PedigreeCheck); });
+    connect(check, &QAction::triggered, this, [this] { _openRegisterPage(new PedigreeCheck(_services)); });
 }
 
 QCoro::Task<> Animals::_openRegisterPage(Page *page)

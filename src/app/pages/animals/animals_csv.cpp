@@ -1,11 +1,11 @@
 // The register's CSV export and import, offered in the screen's "More options" menu.
 #include "pages/animals/animals.h"
 
-#include "database/animal_changes.h"
 #include "exchange/csv_export.h"
 #include "exchange/csv_export_job.h"
 #include "pages/csv_import/csv_import_page.h"
 #include "platform/platform_services.h"
+#include "services/app_services.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/navigator.h"
 #include "toolkit/screen_operation.h"
@@ -40,7 +40,7 @@ void Animals::_addCsvEntries()
     connect(importEntry, &QAction::triggered, _importingCsv, &ScreenOperation::start);
     // An import goes on to its end when its preview is closed meanwhile, so the list is read
     // again when the import has written, not when the preview closes.
-    connect(&AnimalChanges::instance(), &AnimalChanges::changed, _fetching, [this](const QList<Id> &ids) {
+    connect(&_services.animalChanges(), &AnimalChanges::changed, _fetching, [this](const QList<Id> &ids) {
         if (ids.isEmpty())
             _fetching->rerun();
     });
@@ -58,7 +58,7 @@ QCoro::Task<> Animals::_exportCsv()
     const std::optional<QString> path = co_await choosing;
     if (!self || !path)
         co_return;
-    auto writing = exportRegisterCsv(*path);
+    auto writing = exportRegisterCsv(*path, _services.exchangeStore());
     co_await writing;
     if (!self)
         co_return;
@@ -75,7 +75,7 @@ QCoro::Task<> Animals::_importCsv()
     if (!self || !path || !navigator || _formOpen)
         co_return;
     _formOpen = true;
-    auto previewing = navigator->push(new CsvImportPage(*path));
+    auto previewing = navigator->push(new CsvImportPage(_services, *path));
     const std::optional<QVariant> result = co_await previewing;
     if (!self)
         co_return;

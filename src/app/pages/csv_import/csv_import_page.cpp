@@ -5,6 +5,7 @@
 #include "pages/csv_import/duplicate_list_model.h"
 #include "pages/csv_import/import_problem_model.h"
 #include "pages/csv_import/parent_question_model.h"
+#include "services/app_services.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/screen_operation.h"
 
@@ -27,9 +28,10 @@
 
 namespace kinlark {
 
-CsvImportPage::CsvImportPage(QString path, QWidget *parent)
+CsvImportPage::CsvImportPage(AppServices &services, QString path, QWidget *parent)
     : Page(parent),
       _path(std::move(path)),
+      _importer(services.exchangeStore()),
       _loading(new ScreenOperation(this, QStringLiteral("Error reading the file: "), [this] { return _load(); })),
       _planning(new ScreenOperation(this, QStringLiteral("Error checking the file: "), [this] { return _plan(); })),
       _importing(new ScreenOperation(this, QStringLiteral("Error importing animals: "), [this] { return _import(); })),

@@ -22,6 +22,7 @@ namespace kinlark {
 class ColumnMappingEditor;
 class DuplicateListModel;
 class ImportProblemModel;
+class AppServices;
 class ParentQuestionModel;
 class ScreenOperation;
 
@@ -38,7 +39,7 @@ class CsvImportPage : public Page
     Q_OBJECT
 
 public:
-    explicit CsvImportPage(QString path, QWidget *parent = nullptr);
+    explicit CsvImportPage(AppServices &services, QString path, QWidget *parent = nullptr);
     ~CsvImportPage() override;
 
 private:

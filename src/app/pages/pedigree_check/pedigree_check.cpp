@@ -2,9 +2,9 @@
 
 #include "database/register_store.h"
 #include "pages/animal_form/animal_details.h"
-#include "pages/breeding/breeding_register.h"
 #include "pages/pedigree_check/pedigree_problem_delegate.h"
 #include "pages/pedigree_check/pedigree_problem_model.h"
+#include "services/app_services.h"
 #include "toolkit/navigator.h"
 #include "toolkit/screen_operation.h"
 #include "toolkit/theme.h"
@@ -19,8 +19,9 @@
 
 namespace kinlark {
 
-PedigreeCheck::PedigreeCheck(QWidget *parent)
+PedigreeCheck::PedigreeCheck(AppServices &services, QWidget *parent)
     : Page(parent),
+      _services(services),
       _model(new PedigreeProblemModel(this)),
       _checking(new ScreenOperation(this, QStringLiteral("Error checking pedigrees: "), [this] { return _check(); })),
       _opening(new ScreenOperation(this, QStringLiteral("Error opening animal: "), [this] { return _openAnimal(); }))
@@ -73,7 +74,7 @@ PedigreeCheck::~PedigreeCheck() = default;
 QCoro::Task<> PedigreeCheck::_check()
 {
     QPointer self(this);
-    auto checking = BreedingRegister::instance().pedigreeProblems();
+    auto checking = _services.breedingFigures().pedigreeProblems();
     std::vector<PedigreeProblem> problems = co_await checking;
     if (!self)
         co_return;
@@ -102,7 +103,7 @@ QCoro::Task<> PedigreeCheck::_openAnimal()
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         co_return;
-    auto showing = navigator->push(new AnimalDetails(std::move(*animal)));
+    auto showing = navigator->push(new AnimalDetails(_services, std::move(*animal)));
     co_await showing;
     if (!self)
         co_return;

@@ -11,6 +11,7 @@ class QStackedWidget;
 
 namespace kinlark {
 
+class AppServices;
 class PedigreeProblemModel;
 class ScreenOperation;
 
@@ -23,7 +24,7 @@ class PedigreeCheck : public Page
     Q_OBJECT
 
 public:
-    explicit PedigreeCheck(QWidget *parent = nullptr);
+    explicit PedigreeCheck(AppServices &services, QWidget *parent = nullptr);
     ~PedigreeCheck() override;
 
     PedigreeProblemModel *model() const { return _model; }
@@ -32,6 +33,7 @@ private:
     QCoro::Task<> _check();
     QCoro::Task<> _openAnimal();
 
+    AppServices &_services;
     PedigreeProblemModel *_model;
     QStackedWidget *_content;
     QListView *_list;

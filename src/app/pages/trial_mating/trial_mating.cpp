@@ -4,9 +4,9 @@
 #include "breeding/breeding_words.h"
 #include "breeding/loop_finder.h"
 #include "pages/animal_form/parent_lookup.h"
-#include "pages/breeding/breeding_register.h"
 #include "pages/breeding/breeding_texts.h"
 #include "pages/breeding/inbreeding_view.h"
+#include "services/app_services.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/message_line.h"
 #include "toolkit/screen_operation.h"
@@ -51,8 +51,9 @@ QStringList pairWarnings(const InbreedingTable &table, const std::optional<Trial
 
 } // namespace
 
-TrialMating::TrialMating(std::optional<TrialParent> sire, std::optional<TrialParent> dam, QWidget *parent)
-    : Page(parent), _sire(std::move(sire)), _dam(std::move(dam))
+TrialMating::TrialMating(AppServices &services, std::optional<TrialParent> sire, std::optional<TrialParent> dam,
+                         QWidget *parent)
+    : Page(parent), _services(services), _sire(std::move(sire)), _dam(std::move(dam))
 {
     setObjectName(QStringLiteral("trialMating"));
     setTitle(QStringLiteral("Trial Mating"));
@@ -75,7 +76,7 @@ TrialMating::TrialMating(std::optional<TrialParent> sire, std::optional<TrialPar
     if (_dam)
         _damLookup->showInitialName(_dam->name);
     // Written animals may change every figure shown.
-    connect(&BreedingRegister::instance(), &BreedingRegister::changed, _computing, &ScreenOperation::rerun);
+    connect(&_services.breedingFigures(), &BreedingFiguresCache::changed, _computing, &ScreenOperation::rerun);
     _computing->startSoon();
 }
 
@@ -89,7 +90,7 @@ QWidget *TrialMating::_buildBody()
     column->setSpacing(12);
 
     column->addWidget(formHeading(QStringLiteral("Parents")));
-    _sireLookup = new ParentLookup(QStringLiteral("Sire (Father)"), QStringLiteral("m"), body);
+    _sireLookup = new ParentLookup(QStringLiteral("Sire (Father)"), QStringLiteral("m"), _services.animalStore(), body);
     _sireLookup->input()->setObjectName(QStringLiteral("trialSireInput"));
     connect(_sireLookup, &ParentLookup::parentChosen, this,
             [this](const Animal &sire) { _choose(true, sire.id.value_or(0), sire.name); });
@@ -98,7 +99,7 @@ QWidget *TrialMating::_buildBody()
     _sireWarnings->setObjectName(QStringLiteral("sireWarnings"));
     column->addWidget(_sireWarnings);
 
-    _damLookup = new ParentLookup(QStringLiteral("Dam (Mother)"), QStringLiteral("f"), body);
+    _damLookup = new ParentLookup(QStringLiteral("Dam (Mother)"), QStringLiteral("f"), _services.animalStore(), body);
     _damLookup->input()->setObjectName(QStringLiteral("trialDamInput"));
     connect(_damLookup, &ParentLookup::parentChosen, this,
             [this](const Animal &dam) { _choose(false, dam.id.value_or(0), dam.name); });
@@ -154,7 +155,7 @@ QCoro::Task<> TrialMating::_compute()
                                                                     "with itself")
                                                          .arg(sire->name)}
                                        : QStringList());
-    auto getting = BreedingRegister::instance().table();
+    auto getting = _services.breedingFigures().table();
     const std::shared_ptr<const InbreedingTable> table = co_await getting;
     if (!self)
         co_return;
@@ -174,7 +175,7 @@ QCoro::Task<> TrialMating::_compute()
         co_return;
     }
     _offspring->showPending();
-    auto computing = BreedingRegister::instance().trialMatingFigures(sire->id, dam->id);
+    auto computing = _services.breedingFigures().trialMatingFigures(sire->id, dam->id);
     const TrialMatingFigures figures = co_await computing;
     if (!self)
         co_return;

@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace kinlark {
 
+class AppServices;
 class InbreedingView;
 class MessageLine;
 class ParentLookup;
@@ -36,8 +37,8 @@ class TrialMating : public Page
     Q_OBJECT
 
 public:
-    explicit TrialMating(std::optional<TrialParent> sire = std::nullopt, std::optional<TrialParent> dam = std::nullopt,
-                         QWidget *parent = nullptr);
+    explicit TrialMating(AppServices &services, std::optional<TrialParent> sire = std::nullopt,
+                         std::optional<TrialParent> dam = std::nullopt, QWidget *parent = nullptr);
     ~TrialMating() override;
 
     ParentLookup *sireLookup() const { return _sireLookup; }
@@ -50,6 +51,7 @@ private:
     QCoro::Task<> _printPlannedLitter();
     void _showFigureLine(QLabel *label, const QString &caption, const std::optional<double> &value);
 
+    AppServices &_services;
     std::optional<TrialParent> _sire;
     std::optional<TrialParent> _dam;
 

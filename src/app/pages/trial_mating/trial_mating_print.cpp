@@ -3,10 +3,10 @@
 
 #include "async/background.h"
 #include "chart/planned_litter.h"
-#include "pages/breeding/breeding_register.h"
 #include "pages/breeding/breeding_texts.h"
 #include "pages/trial_mating/planned_litter_marks.h"
 #include "platform/platform_services.h"
+#include "services/app_services.h"
 #include "toolkit/brief_message.h"
 
 #include <QCoroFuture>
@@ -47,12 +47,12 @@ QCoro::Task<> TrialMating::_printPlannedLitter()
     }
     QPointer self(this);
     PlannedLitterRequest request{_sire->id, _sire->name, _dam->id, _dam->name, QString(), QString(), {}, {}};
-    auto computing = BreedingRegister::instance().trialMatingFigures(request.sireId, request.damId);
+    auto computing = _services.breedingFigures().trialMatingFigures(request.sireId, request.damId);
     const TrialMatingFigures figures = co_await computing;
     if (!self)
         co_return;
     request.note = inbreedingNote(figures.offspring);
-    auto getting = BreedingRegister::instance().table();
+    auto getting = _services.breedingFigures().table();
     const std::shared_ptr<const InbreedingTable> table = co_await getting;
     if (!self)
         co_return;
@@ -68,7 +68,7 @@ QCoro::Task<> TrialMating::_printPlannedLitter()
     request.folder = co_await locating + QStringLiteral("/pedigrees");
     if (!self)
         co_return;
-    auto printing = printPlannedLitter(std::move(request));
+    auto printing = printPlannedLitter(std::move(request), _services.pedigreeStore());
     const QString path = co_await printing;
     if (!self)
         co_return;

@@ -1,4 +1,4 @@
-#include "care/data_care.h"
+#include "services/data_care.h"
 
 #include "async/background.h"
 #include "breeding/merge_check.h"
@@ -9,6 +9,7 @@
 
 #include <QCoroFuture>
 #include <QDateTime>
+#include <QPointer>
 
 namespace kinlark {
 
@@ -33,8 +34,9 @@ QCoro::Task<QString> backUpNow(DatabaseHelper &helper)
     co_return co_await writing;
 }
 
-QCoro::Task<RestoredSnapshot> restoreSnapshot(DatabaseHelper &helper, QString snapshotPath)
+QCoro::Task<RestoredSnapshot> restoreSnapshot(DatabaseHelper &helper, AnimalChanges &changes, QString snapshotPath)
 {
+    const QPointer<AnimalChanges> announcing(&changes);
     // A refused snapshot is told before the register is closed.
     auto checking = runInBackground([snapshotPath] { return snapshotRefusal(snapshotPath); });
     if (const std::optional<QString> refusal = co_await checking)
@@ -60,7 +62,8 @@ QCoro::Task<RestoredSnapshot> restoreSnapshot(DatabaseHelper &helper, QString sn
     } catch (const DatabaseError &) {
         // A register that cannot be opened is told by the next use, as at start.
     }
-    AnimalChanges::instance().notify();
+    if (announcing)
+        announcing->announce();
     if (failure)
         std::rethrow_exception(failure);
     co_return restored;
@@ -80,9 +83,9 @@ MergeCheck mergeCheck()
     };
 }
 
-QCoro::Task<MergeResult> mergeAnimals(DatabaseHelper &helper, AnimalMerge merge)
+QCoro::Task<MergeResult> mergeAnimals(DatabaseHelper &helper, AnimalChanges &changes, AnimalMerge merge)
 {
-    MergeStore store(helper);
+    MergeStore store(changes, helper);
     auto asking = store.refusal(merge, mergeCheck());
     if (const std::optional<QString> refusal = co_await asking)
         throw MergeRefused(*refusal);

@@ -10,21 +10,20 @@
 #include <QList>
 #include <QObject>
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace kinlark {
 
-class Database;
+class AnimalChanges;
 
-// The register's descent for the breeding figures, one per process: the graph is read from the
-// store once, with every animal's coefficient of inbreeding, and then kept current with the
-// animals written since (AnimalChanges tells it which), re-reading only those rows. Every read and
-// computation runs off the UI thread; the figures of one animal, one trial mating, the warnings
-// about a parent and the register check are computed from the current table.
-class BreedingRegister : public QObject
+// The cache of the register's breeding figures, one per application's services: the graph is
+// read from the store once, with every animal's coefficient of inbreeding, and then kept current
+// with the animals written since (`changes` tells it which), re-reading only those rows. Every
+// read and computation runs off the UI thread; the figures of one animal, one trial mating, the
+// warnings about a parent and the register check are computed from the current table.
+class BreedingFiguresCache : public QObject
 {
     Q_OBJECT
 
@@ -32,7 +31,7 @@ public:
     // Common ancestors listed with a figure.
     static constexpr int listedAncestors = 10;
 
-    static BreedingRegister &instance();
+    explicit BreedingFiguresCache(AnimalChanges &changes, QObject *parent = nullptr);
 
     // The table of the register as stored now.
     QCoro::Task<std::shared_ptr<const InbreedingTable>> table();
@@ -47,13 +46,9 @@ signals:
     void changed();
 
 private:
-    BreedingRegister();
     void _noteChanges(const QList<Id> &ids);
 
     std::shared_ptr<const InbreedingTable> _table;
-    // The helper's closings when the table was read: after a close (a test's new folder) the
-    // register is read afresh.
-    std::uint64_t _readAtClosings = 0;
     bool _readAll = true;
     std::vector<Id> _changed;
     bool _updating = false;

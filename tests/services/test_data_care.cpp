@@ -1,9 +1,10 @@
-#include "care/data_care.h"
 #include "database/animal_changes.h"
 #include "database/database_backup.h"
 #include "database/database_helper.h"
 #include "database/lineage_store.h"
 #include "database/snapshot_catalogue.h"
+#include "services/app_services.h"
+#include "services/data_care.h"
 #include "support/await_task.h"
 #include "support/damaged_database.h"
 #include "support/file_size_limit.h"
@@ -78,9 +79,10 @@ private slots:
         const QString snapshot = takeSnapshot();
         _env->exec("DELETE FROM Animals WHERE id = ?", {first});
         addAnimal("Cora");
-        QSignalSpy changes(&AnimalChanges::instance(), &AnimalChanges::changed);
+        QSignalSpy changes(&_env->services().animalChanges(), &AnimalChanges::changed);
 
-        const RestoredSnapshot restored = awaitTask(restoreSnapshot(DatabaseHelper::instance(), snapshot));
+        const RestoredSnapshot restored =
+            awaitTask(restoreSnapshot(DatabaseHelper::instance(), _env->services().animalChanges(), snapshot));
 
         QCOMPARE(registerNames(), QStringList({"Anna", "Bella"}));
         QVERIFY(restored.keptRegister);
@@ -148,7 +150,7 @@ private slots:
         const QStringList backups = QDir(DatabaseBackup::backupFolderFor(_env->databasePath())).entryList(QDir::Files);
 
         try {
-            awaitTask(restoreSnapshot(DatabaseHelper::instance(), snapshot));
+            awaitTask(restoreSnapshot(DatabaseHelper::instance(), _env->services().animalChanges(), snapshot));
             QFAIL("the snapshot was restored");
         } catch (const RestoreError &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(reason), error.what());
@@ -170,7 +172,7 @@ private slots:
 
         try {
             const FileSizeLimit limit(QFileInfo(snapshot).size() / 2);
-            awaitTask(restoreSnapshot(DatabaseHelper::instance(), snapshot));
+            awaitTask(restoreSnapshot(DatabaseHelper::instance(), _env->services().animalChanges(), snapshot));
             QFAIL("the snapshot was restored");
         } catch (const RestoreError &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains("nothing was replaced: File too large"), error.what());
@@ -192,7 +194,8 @@ private slots:
         overwriteAnimalsPage(_env->databasePath());
         const QByteArray damaged = fileBytes(_env->databasePath());
 
-        const RestoredSnapshot restored = awaitTask(restoreSnapshot(DatabaseHelper::instance(), snapshot));
+        const RestoredSnapshot restored =
+            awaitTask(restoreSnapshot(DatabaseHelper::instance(), _env->services().animalChanges(), snapshot));
 
         QVERIFY(restored.keptRegister);
         QCOMPARE(fileBytes(*restored.keptRegister), damaged);
@@ -238,7 +241,7 @@ private slots:
             offspring << addAnimal(QString("Pup %1").arg(index), "f", removed, dam);
         const Id keptPup = addAnimal("Older pup", "f", kept, dam);
         const Id grandPup = addAnimal("Grand pup", "f", 0, offspring[0]);
-        QSignalSpy changes(&AnimalChanges::instance(), &AnimalChanges::changed);
+        QSignalSpy changes(&_env->services().animalChanges(), &AnimalChanges::changed);
 
         AnimalMerge merge;
         merge.kept = _env->storedAnimal(kept);
@@ -248,7 +251,8 @@ private slots:
         merge.kept.photoPath = photo;
         merge.removed = removed;
         merge.customValues = {{fields[0], "brown"}, {fields[1], "none"}, {fields[2], " "}};
-        const MergeResult result = awaitTask(mergeAnimals(DatabaseHelper::instance(), merge));
+        const MergeResult result =
+            awaitTask(mergeAnimals(DatabaseHelper::instance(), _env->services().animalChanges(), merge));
 
         QCOMPARE(snapshotsOfKind(_env->databasePath(), SnapshotKind::BeforeMerge), QStringList{result.snapshotPath});
         QVERIFY(namesInFile(result.snapshotPath).contains("Kinlarks Rex"));
@@ -308,14 +312,15 @@ private slots:
             _env->exec("DELETE FROM Animals WHERE id = ?", {removed});
         const QByteArray registerBytes = fileBytes(_env->databasePath());
 
-        QVERIFY_THROWS_EXCEPTION(MergeRefused, awaitTask(mergeAnimals(DatabaseHelper::instance(), merge)));
+        QVERIFY_THROWS_EXCEPTION(
+            MergeRefused, awaitTask(mergeAnimals(DatabaseHelper::instance(), _env->services().animalChanges(), merge)));
         try {
-            awaitTask(mergeAnimals(DatabaseHelper::instance(), merge));
+            awaitTask(mergeAnimals(DatabaseHelper::instance(), _env->services().animalChanges(), merge));
         } catch (const MergeRefused &error) {
             QCOMPARE(QString::fromUtf8(error.what()), reason);
         }
         // The transaction checks again, whoever asked before.
-        QVERIFY_THROWS_EXCEPTION(MergeRefused, awaitTask(MergeStore().merge(merge, mergeCheck())));
+        QVERIFY_THROWS_EXCEPTION(MergeRefused, awaitTask(_env->services().mergeStore().merge(merge, mergeCheck())));
 
         QCOMPARE(fileBytes(_env->databasePath()), registerBytes);
         QVERIFY(!QDir(DatabaseBackup::backupFolderFor(_env->databasePath())).exists());

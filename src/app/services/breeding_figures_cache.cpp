@@ -1,11 +1,11 @@
-#include "pages/breeding/breeding_register.h"
+#include "services/breeding_figures_cache.h"
 
 #include "async/background.h"
 #include "database/animal_changes.h"
-#include "database/database_helper.h"
 #include "database/lineage_store.h"
 
 #include <QCoroFuture>
+#include <QPointer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -56,18 +56,12 @@ QCoro::Task<std::shared_ptr<const InbreedingTable>> updatedTable(bool readAll, s
 
 } // namespace
 
-BreedingRegister::BreedingRegister()
+BreedingFiguresCache::BreedingFiguresCache(AnimalChanges &changes, QObject *parent) : QObject(parent)
 {
-    connect(&AnimalChanges::instance(), &AnimalChanges::changed, this, &BreedingRegister::_noteChanges);
+    connect(&changes, &AnimalChanges::changed, this, &BreedingFiguresCache::_noteChanges);
 }
 
-BreedingRegister &BreedingRegister::instance()
-{
-    static BreedingRegister breedingRegister;
-    return breedingRegister;
-}
-
-void BreedingRegister::_noteChanges(const QList<Id> &ids)
+void BreedingFiguresCache::_noteChanges(const QList<Id> &ids)
 {
     if (ids.isEmpty())
         _readAll = true;
@@ -75,18 +69,20 @@ void BreedingRegister::_noteChanges(const QList<Id> &ids)
     emit changed();
 }
 
-QCoro::Task<std::shared_ptr<const InbreedingTable>> BreedingRegister::table()
+QCoro::Task<std::shared_ptr<const InbreedingTable>> BreedingFiguresCache::table()
 {
+    // The cache goes with the services that own it, perhaps while a read for it is under way.
+    QPointer self(this);
+    const auto gone = [] { return std::runtime_error("the breeding figures are no longer kept"); };
     for (;;) {
-        const std::uint64_t closings = DatabaseHelper::instance().closings();
-        if (_readAtClosings != closings)
-            _readAll = true;
         // One update at a time: a caller arriving meanwhile waits for its end, then looks again.
         if (_updating) {
             const FinishOnce<void> turn;
             _waiting.push_back(turn);
             auto waiting = turn.future();
             co_await waiting;
+            if (!self)
+                throw gone();
             continue;
         }
         if (_table && !_readAll && _changed.empty()) {
@@ -100,16 +96,22 @@ QCoro::Task<std::shared_ptr<const InbreedingTable>> BreedingRegister::table()
         std::vector<Id> ids;
         ids.swap(_changed);
         _readAll = false;
-        _readAtClosings = closings;
         std::exception_ptr failure;
+        std::shared_ptr<const InbreedingTable> updated;
         try {
             auto updating = updatedTable(readAll, ids, _table);
-            _table = co_await updating;
+            updated = co_await updating;
         } catch (...) {
             failure = std::current_exception();
+        }
+        if (!self)
+            throw gone();
+        if (failure) {
             // What was to be read is read again by the next caller.
             _readAll = _readAll || readAll;
             _changed.insert(_changed.end(), ids.begin(), ids.end());
+        } else {
+            _table = std::move(updated);
         }
         _updating = false;
         std::vector<FinishOnce<void>> waiting;
@@ -121,7 +123,7 @@ QCoro::Task<std::shared_ptr<const InbreedingTable>> BreedingRegister::table()
     }
 }
 
-QCoro::Task<InbreedingFigures> BreedingRegister::animalFigures(Id animal)
+QCoro::Task<InbreedingFigures> BreedingFiguresCache::animalFigures(Id animal)
 {
     auto getting = table();
     const std::shared_ptr<const InbreedingTable> current = co_await getting;
@@ -129,7 +131,7 @@ QCoro::Task<InbreedingFigures> BreedingRegister::animalFigures(Id animal)
     co_return co_await computing;
 }
 
-QCoro::Task<TrialMatingFigures> BreedingRegister::trialMatingFigures(Id sire, Id dam)
+QCoro::Task<TrialMatingFigures> BreedingFiguresCache::trialMatingFigures(Id sire, Id dam)
 {
     auto getting = table();
     const std::shared_ptr<const InbreedingTable> current = co_await getting;
@@ -138,7 +140,7 @@ QCoro::Task<TrialMatingFigures> BreedingRegister::trialMatingFigures(Id sire, Id
     co_return co_await computing;
 }
 
-QCoro::Task<QStringList> BreedingRegister::parentWarnings(OffspringInForm offspring, Id parent, ParentPlace role)
+QCoro::Task<QStringList> BreedingFiguresCache::parentWarnings(OffspringInForm offspring, Id parent, ParentPlace role)
 {
     auto getting = table();
     const std::shared_ptr<const InbreedingTable> current = co_await getting;
@@ -148,7 +150,7 @@ QCoro::Task<QStringList> BreedingRegister::parentWarnings(OffspringInForm offspr
     co_return co_await computing;
 }
 
-QCoro::Task<std::vector<PedigreeProblem>> BreedingRegister::pedigreeProblems()
+QCoro::Task<std::vector<PedigreeProblem>> BreedingFiguresCache::pedigreeProblems()
 {
     auto getting = table();
     const std::shared_ptr<const InbreedingTable> current = co_await getting;

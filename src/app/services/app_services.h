@@ -1,0 +1,44 @@
+#pragma once
+
+#include "database/animal_changes.h"
+#include "database/animal_store.h"
+#include "database/exchange_store.h"
+#include "database/litter_store.h"
+#include "database/merge_store.h"
+#include "database/pedigree_store.h"
+#include "services/breeding_figures_cache.h"
+
+#include <QObject>
+
+namespace kinlark {
+
+// The application's services and what they share, with one lifetime: `main` makes one and hands
+// it to the screens through their constructors; a test makes its own for each test. It owns the
+// change notification the stores announce their writes to and the breeding figures' cache, and
+// hands out the stores whose writes are announced. It must outlive every screen given it.
+class AppServices : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AppServices(DatabaseHelper &helper = DatabaseHelper::instance(), QObject *parent = nullptr);
+    ~AppServices() override;
+
+    DatabaseHelper &databaseHelper() const { return _helper; }
+    AnimalChanges &animalChanges() { return _animalChanges; }
+    BreedingFiguresCache &breedingFigures() { return _breedingFigures; }
+
+    // Stores whose writes announce themselves to animalChanges(); made for a call or kept.
+    AnimalStore animalStore() { return AnimalStore(_animalChanges, _helper); }
+    PedigreeStore pedigreeStore() { return PedigreeStore(_animalChanges, _helper); }
+    ExchangeStore exchangeStore() { return ExchangeStore(_animalChanges, _helper); }
+    LitterStore litterStore() { return LitterStore(_animalChanges, _helper); }
+    MergeStore mergeStore() { return MergeStore(_animalChanges, _helper); }
+
+private:
+    DatabaseHelper &_helper;
+    AnimalChanges _animalChanges;
+    BreedingFiguresCache _breedingFigures;
+};
+
+} // namespace kinlark
