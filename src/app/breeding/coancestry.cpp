@@ -132,18 +132,21 @@ bool smallerContribution(const AncestorShare &a, const AncestorShare &b)
     return a.contribution > b.contribution || (a.contribution == b.contribution && a.position < b.position);
 }
 
-// The common ancestors of the animals at `x` and `y` (positions), with the relationship a(x, y).
-CommonAncestors commonAncestorsOf(const InbreedingTable &table, int x, int y, double &additive)
+// The animal at `position` and every ancestor of it, with their weights.
+AncestorSweep sweepFrom(const AncestryOrder &order, int position)
+{
+    AncestorSweep sweep(order);
+    sweep.add(position);
+    sweep.run();
+    return sweep;
+}
+
+// The common ancestors of the two animals the sweeps start from, with their relationship a(x, y).
+CommonAncestors commonAncestorsOf(const InbreedingTable &table, const AncestorSweep &fromX, const AncestorSweep &fromY,
+                                  double &additive)
 {
     const AncestryOrder &order = table.order();
     const std::vector<double> &f = table.inbreeding();
-    AncestorSweep fromX(order);
-    AncestorSweep fromY(order);
-    fromX.add(x);
-    fromX.run();
-    fromY.add(y);
-    fromY.run();
-
     CommonAncestors common;
     additive = 0.0;
     for (const int p : fromX.visited()) {
@@ -171,7 +174,10 @@ CommonAncestors commonAncestorsOf(const InbreedingTable &table, int x, int y, do
 Coancestry coancestry(const InbreedingTable &table, int x, int y, int listed)
 {
     Coancestry result;
-    const CommonAncestors common = commonAncestorsOf(table, x, y, result.additive);
+    const AncestryOrder &order = table.order();
+    const AncestorSweep fromX = sweepFrom(order, x);
+    const AncestorSweep fromY = sweepFrom(order, y);
+    const CommonAncestors common = commonAncestorsOf(table, fromX, fromY, result.additive);
     const int count = common.size();
 
     // W(A) ≤ L_xA·L_yA: once the list holds its last place at t, only ancestors with a bound of
@@ -248,7 +254,8 @@ std::vector<double> ancestorShares(const InbreedingTable &table, int x, int y, c
 {
     std::vector<double> shares(ancestors.size(), 0.0);
     double additive = 0.0;
-    const CommonAncestors common = commonAncestorsOf(table, x, y, additive);
+    const CommonAncestors common =
+        commonAncestorsOf(table, sweepFrom(table.order(), x), sweepFrom(table.order(), y), additive);
     const int count = common.size();
     std::vector<int> wanted(std::size_t(count), -1); // the place in `ancestors`, -1 when not asked for
     int last = -1;
