@@ -1,6 +1,7 @@
 #include "database/database_backup.h"
 #include "database/database_helper.h"
 #include "support/damaged_database.h"
+#include "support/file_contents.h"
 #include "support/file_size_limit.h"
 #include "support/test_environment.h"
 #include "support/undeletable_file.h"
@@ -30,20 +31,6 @@ QStringList textsOf(const QList<QDate> &dates)
     for (const QDate date : dates)
         texts.append(date.toString("yyyy-MM-dd"));
     return texts;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-void setModified(const QString &path, const QDateTime &time)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
 } // namespace
@@ -138,7 +125,7 @@ private slots:
         const QStringList others{"notes.txt", "pedigree-2026-13-01.db", "pedigree-old.db",
                                  "pedigree-2026-01-01.db.bak"};
         for (const QString &name : others)
-            writeFile(QDir(backups()).filePath(name), "keep me");
+            writeFileBytes(QDir(backups()).filePath(name), "keep me");
 
         QVERIFY(DatabaseBackup(_env->databasePath()).run(today));
 
@@ -162,7 +149,7 @@ private slots:
         QStringList own;
         for (int back = 1; back <= 40; ++back) {
             own.append("pedigree-" + today.addDays(-back).toString("yyyy-MM-dd") + ".db");
-            writeFile(QDir(users).filePath(own.last()), "the user's own copy");
+            writeFileBytes(QDir(users).filePath(own.last()), "the user's own copy");
         }
         own.sort();
 
@@ -234,7 +221,7 @@ private slots:
         QFETCH(QString, reason);
         fillAnimals(_env->databasePath(), 400);
         if (failure == "folder") {
-            writeFile(backups(), "a file where the folder belongs");
+            writeFileBytes(backups(), "a file where the folder belongs");
         } else {
             plantSnapshot("2026-12-01");
             plantSnapshot("2026-11-01");

@@ -2,6 +2,7 @@
 #include "database/database_helper.h"
 #include "database/snapshot_catalogue.h"
 #include "database/snapshot_name.h"
+#include "support/file_contents.h"
 #include "support/test_environment.h"
 
 #include <QtTest>
@@ -14,20 +15,6 @@ Q_DECLARE_METATYPE(SnapshotKind)
 namespace {
 
 const QDate today(2026, 12, 17);
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-void setModified(const QString &path, const QDateTime &time)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
-}
 
 } // namespace
 
@@ -121,9 +108,9 @@ private slots:
         // A day's snapshot copied in on another day has no time of its own.
         plantDaily(today.addDays(-5));
         setModified(inBackups(SnapshotName::daily(today.addDays(-5))), QDateTime(today, QTime(1, 0)));
-        writeFile(inBackups(SnapshotName::daily(today.addDays(-9))), QByteArray(4096, 'x'));
-        writeFile(inBackups("notes.txt"), "mine");
-        writeFile(inBackups("pedigree-2026-12-17.db.partial"), "half");
+        writeFileBytes(inBackups(SnapshotName::daily(today.addDays(-9))), QByteArray(4096, 'x'));
+        writeFileBytes(inBackups("notes.txt"), "mine");
+        writeFileBytes(inBackups("pedigree-2026-12-17.db.partial"), "half");
         QVERIFY(QFile::link(byHand, inBackups(SnapshotName::daily(today.addDays(-20)))));
 
         const QList<SnapshotEntry> entries = listSnapshots(_env->databasePath());
@@ -206,10 +193,10 @@ private slots:
         const QStringList kept{"notes.partial", "pedigree-old.db.partial", "pedigree-2026-12-17.db",
                                "pedigree-2026-12-17.db.partial.txt"};
         for (const QString &name : leftovers + kept)
-            writeFile(inBackups(name), "x");
+            writeFileBytes(inBackups(name), "x");
         const QString restoring = DatabaseBackup::restoringPathFor(_env->databasePath());
-        writeFile(restoring, "half a register");
-        const QString database = fileContentsOf(_env->databasePath());
+        writeFileBytes(restoring, "half a register");
+        const QByteArray database = fileContents(_env->databasePath());
 
         DatabaseBackup(_env->databasePath()).removeLeftovers();
 
@@ -217,14 +204,7 @@ private slots:
         expected.sort();
         QCOMPARE(backupFiles(), expected);
         QVERIFY(!QFile::exists(restoring));
-        QCOMPARE(fileContentsOf(_env->databasePath()), database);
-    }
-
-private:
-    static QString fileContentsOf(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toHex()) : QString();
+        QCOMPARE(fileContents(_env->databasePath()), database);
     }
 };
 

@@ -22,13 +22,6 @@ QByteArray bytesOf(qsizetype size)
     return bytes;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 } // namespace
 
 class TestFileCopy : public QObject
@@ -44,8 +37,8 @@ private slots:
     void copyIsWholeAndNeverOverwrites()
     {
         const QByteArray bytes = bytesOf(300 * 1024);
-        writeFile(_dir->filePath("source.jpg"), bytes);
-        writeFile(_dir->filePath("taken.jpg"), "someone else's");
+        writeFileBytes(_dir->filePath("source.jpg"), bytes);
+        writeFileBytes(_dir->filePath("taken.jpg"), "someone else's");
 
         QVERIFY(copyToNewFile(_dir->filePath("source.jpg"), _dir->filePath("copy.jpg")));
         QCOMPARE(fileContents(_dir->filePath("copy.jpg")), bytes);
@@ -75,7 +68,7 @@ private slots:
     // no partial copy behind and says why.
     void failedWriteLeavesNoPartialCopy()
     {
-        writeFile(_dir->filePath("source.jpg"), bytesOf(512 * 1024));
+        writeFileBytes(_dir->filePath("source.jpg"), bytesOf(512 * 1024));
         try {
             const FileSizeLimit limit(100 * 1024);
             copyToNewFile(_dir->filePath("source.jpg"), _dir->filePath("copy.jpg"));
@@ -116,7 +109,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, reason);
         QVERIFY(QDir(_dir->path()).mkdir("existing"));
-        writeFile(_dir->filePath("file"), "not a folder");
+        writeFileBytes(_dir->filePath("file"), "not a folder");
         const std::optional<QString> failure = createFolder(_dir->filePath(folder));
         QCOMPARE(failure.value_or(QString()), reason);
         if (reason.isEmpty())

@@ -5,10 +5,9 @@
 #include "database/internal/database.h"
 #include "database/internal/database_factory.h"
 #include "database/internal/sql.h"
-#include "platform/platform_services.h"
+#include "database/register_file.h"
 
 #include <QCoroFuture>
-#include <QDir>
 
 #include <SQLiteCpp/Database.h>
 
@@ -66,15 +65,8 @@ QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::db()
 
 QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::initDb()
 {
-    auto folderLookup = PlatformServices::instance().documentsFolder().path();
-    QString folder;
-    try {
-        folder = co_await folderLookup;
-    } catch (const std::exception &error) {
-        // The data layer lets one kind of error out.
-        throw DatabaseError(errorText(error));
-    }
-    const QString path = QDir(folder).filePath(fileName);
+    auto locating = registerFilePath();
+    const QString path = co_await locating;
     auto opening = databaseFactory().openDatabase(path, OpenOptions{schemaVersion, onCreate, onUpgrade});
     co_return co_await opening;
 }
