@@ -158,11 +158,14 @@ private slots:
         QCOMPARE(complete.size(), 1);
         QVERIFY2(complete.front().box.right() < 32 + 2 * (179 + 4),
                  qPrintable(QString::number(complete.front().box.right())));
-        // The parents and their parents fill the cards: A and B twice each (once per side).
+        // The parents and their parents fill the cards: A and B twice each (once per side), and
+        // once more each in the legend of the ancestors drawn twice.
         // The title, the subject card and the sire's card.
         QCOMPARE(pdf.wordsNamed(QStringLiteral("Cato")).size(), 3);
-        QCOMPARE(pdf.wordsNamed(QStringLiteral("A")).size(), 2);
-        QCOMPARE(pdf.wordsNamed(QStringLiteral("B")).size(), 2);
+        QCOMPARE(pdf.wordsNamed(QStringLiteral("A")).size(), 3);
+        QCOMPARE(pdf.wordsNamed(QStringLiteral("B")).size(), 3);
+        QVERIFY(copied.simplified().contains(QStringLiteral("1 A \u2014 2 times, 12.50 %")));
+        QVERIFY(copied.simplified().contains(QStringLiteral("2 B \u2014 2 times, 12.50 %")));
         QCOMPARE(wholeDatabase(), before);
 
         // Printed again: the file of the pair is replaced, not added to.
