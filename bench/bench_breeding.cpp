@@ -9,8 +9,8 @@
 //   in these three, 2 % of the animals have no parent recorded and 2 % only one.
 // Measured: F of every animal; one animal's F with its common ancestors and depth; one trial
 // mating; reading the graph from the store; the graph's memory (counters); and the time from
-// opening the form of the deepest animal to its painted Breeding section, with the register read
-// for the first time in the process (cold) or already current (warm).
+// opening the form of the youngest animal with both parents recorded to its painted Breeding section, with the register
+// read for the first time in the process (cold) or already current (warm).
 #include "breeding/breeder_window.h"
 #include "breeding/breeding_figures.h"
 #include "breeding/inbreeding_table.h"
@@ -199,6 +199,15 @@ Populations &thePopulations()
     return kept;
 }
 
+// The last-born animal with both parents recorded (in the shapes with gaps, the last-born may have none).
+Id youngestWithBothParents(const PedigreeGraph &graph)
+{
+    int index = graph.size() - 1;
+    while (index > 0 && (graph.sire(index) < 0 || graph.dam(index) < 0))
+        --index;
+    return graph.record(index).id;
+}
+
 // Reading the graph: the store's job and the graph built from it. Counters: the graph's own
 // count of its bytes, and what the heap grew by while it was built and kept.
 void BM_ReadGraph(benchmark::State &state, std::size_t population)
@@ -247,7 +256,7 @@ void BM_InbreedingOfEveryAnimal(benchmark::State &state, std::size_t population)
 void BM_OneAnimal(benchmark::State &state, std::size_t population)
 {
     const Register &r = thePopulations().use(population);
-    const Id deepest = r.graph->record(r.graph->size() - 1).id;
+    const Id deepest = youngestWithBothParents(*r.graph);
     InbreedingFigures figures;
     for (auto _ : state) {
         figures = animalInbreeding(*r.table, deepest, 10);
@@ -283,14 +292,14 @@ Animal storedAnimal(Id id)
     return Animal::fromMap(rows.front());
 }
 
-// From pushing the form of the last-born animal to the first paint of its Breeding section with
-// its figures. Argument 0: cold (fresh services on a fresh connection, so the register is read and
+// From pushing the form of that animal to the first paint of its Breeding section with its
+// figures. Argument 0: cold (fresh services on a fresh connection, so the register is read and
 // computed again, as for the first form of a process); 1: warm.
 void BM_FormToPaintedBreedingSection(benchmark::State &state, std::size_t population)
 {
     const bool cold = state.range(0) == 0;
     const Register &r = thePopulations().use(population);
-    const Animal deepest = storedAnimal(r.graph->record(r.graph->size() - 1).id);
+    const Animal deepest = storedAnimal(youngestWithBothParents(*r.graph));
     RootView root;
     root.setHome(new Page);
     root.resize(480, 900);

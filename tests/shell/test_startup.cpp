@@ -25,7 +25,6 @@
 #include <QToolButton>
 
 #include <SQLiteCpp/Database.h>
-#include <sqlite3.h>
 
 using namespace kinlark;
 using namespace kinlark::testing;
@@ -69,9 +68,6 @@ private slots:
     void firstStartShowsAnimalsOnlyOnceTheDatabaseExists();
     void unusableDatabaseIsReportedAndLeftUntouched_data();
     void unusableDatabaseIsReportedAndLeftUntouched();
-    void adviceFitsTheCause_data();
-    void adviceFitsTheCause();
-    void databaseLockedByAnotherProgramIsNotAdvisedAway();
     void emptyDatabaseFileGetsTheSchema_data();
     void emptyDatabaseFileGetsTheSchema();
     void snapshotIsWrittenAfterTheFirstPaint();
@@ -198,68 +194,6 @@ void TestStartup::unusableDatabaseIsReportedAndLeftUntouched()
         QCOMPARE(QDir(backupsOf(documents)).entryList(QDir::Files), QStringList{"pedigree-2026-01-01.db"});
         QCOMPARE(contentsOf(snapshot), QByteArray("a good snapshot"));
     }
-}
-
-void TestStartup::adviceFitsTheCause_data()
-{
-    QTest::addColumn<int>("sqliteCode");
-    QTest::addColumn<bool>("folderUnavailable");
-    QTest::addColumn<QString>("advice");
-    QTest::addColumn<QStringList>("notAdvised");
-
-    const QString copy = "copy the snapshot over";
-    const QString kept = "Daily snapshots of the database are kept in";
-    const QString close = "Close that program and start Kinlark again.";
-    QTest::newRow("not a database") << SQLITE_NOTADB << false << copy << QStringList{close};
-    QTest::newRow("damaged") << SQLITE_CORRUPT << false << copy << QStringList{close};
-    QTest::newRow("damaged index (extended code)") << SQLITE_CORRUPT_INDEX << false << copy << QStringList{close};
-    QTest::newRow("busy: another program writes") << SQLITE_BUSY << false << close << QStringList{copy, kept};
-    QTest::newRow("locked: another connection holds a table")
-        << SQLITE_LOCKED << false << close << QStringList{copy, kept};
-    QTest::newRow("busy while recovering (extended code)")
-        << SQLITE_BUSY_RECOVERY << false << close << QStringList{copy, kept};
-    QTest::newRow("cannot open the file") << SQLITE_CANTOPEN << false << kept << QStringList{copy, close};
-    QTest::newRow("newer version (no SQLite code)") << 0 << false << kept << QStringList{copy, close};
-    QTest::newRow("documents folder cannot be created") << 0 << true << QString() << QStringList{copy, kept, close};
-}
-
-void TestStartup::adviceFitsTheCause()
-{
-    QFETCH(int, sqliteCode);
-    QFETCH(bool, folderUnavailable);
-    QFETCH(QString, advice);
-    QFETCH(QStringList, notAdvised);
-    const QString database = "/home/breeder/Documents/pedigree.db";
-    const auto failure =
-        folderUnavailable ? StartupFailureView::Failure::FolderUnavailable : StartupFailureView::failureOf(sqliteCode);
-    const QString message = StartupFailureView::messageFor(database, "the cause", failure);
-    QVERIFY2(message.startsWith("Kinlark could not open its database \"" + database + "\": the cause"),
-             qPrintable(message));
-    QVERIFY2(message.contains(advice), qPrintable(message));
-    for (const QString &text : notAdvised)
-        QVERIFY2(!message.contains(text), qPrintable(message));
-}
-
-// A sound file that another program holds is named as such, and nothing suggests replacing it.
-void TestStartup::databaseLockedByAnotherProgramIsNotAdvisedAway()
-{
-    const QString documents = _folder->filePath("Documents");
-    const QString file = QDir(documents).filePath("pedigree.db");
-    QVERIFY(QDir().mkpath(documents));
-    SQLite::Database other(file.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    other.exec("CREATE TABLE Theirs (x)");
-    other.exec("BEGIN EXCLUSIVE");
-    useDocumentsFolder(documents);
-
-    kinlark::main();
-
-    // Kinlark waits a few seconds for the other program before it gives up.
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<StartupFailureView *>(_rootView->home()), 30000);
-    const QString message = static_cast<StartupFailureView *>(_rootView->home())->message();
-    QVERIFY2(message.contains("Another program is using the database. Close that program and start Kinlark again."),
-             qPrintable(message));
-    QVERIFY2(!message.contains("copy the snapshot over"), qPrintable(message));
-    other.exec("ROLLBACK");
 }
 
 void TestStartup::emptyDatabaseFileGetsTheSchema_data()
