@@ -127,7 +127,8 @@ private slots:
                                      {}};
         const std::shared_ptr<const InbreedingTable> table = awaitTask(_env->services().breedingFigures().table());
         markRepeatedAncestors(*table, son, daughter, request.marks, request.legend);
-        const PdfReader pdf = PdfReader::fromFile(awaitTask(printPlannedLitter(request)));
+        const PdfReader pdf =
+            PdfReader::fromFile(awaitTask(printPlannedLitter(request, _env->services().pedigreeStore())));
 
         // The legend's two blanks after the number read back as one.
         const QString text = pdf.copiedText().simplified();
