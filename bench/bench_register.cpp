@@ -8,6 +8,7 @@
 #include "pages/animals/animals.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
+#include "services/app_services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -141,7 +142,8 @@ void BM_LoadAnimalsIntoList(benchmark::State &state)
 // result; 1: "b" -> "be").
 void BM_FilterKeystroke(benchmark::State &state)
 {
-    Animals screen;
+    AppServices services;
+    Animals screen(services);
     screen.resize(420, 800);
     screen.show();
     auto *list = screen.findChild<QListView *>(QStringLiteral("animalList"));
@@ -187,7 +189,8 @@ int runResidentProbe(const QString &documents)
 {
     PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents));
     DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
-    Animals screen;
+    AppServices services;
+    Animals screen(services);
     screen.resize(420, 800);
     screen.show();
     auto *list = screen.findChild<QListView *>(QStringLiteral("animalList"));
