@@ -52,13 +52,15 @@ QCoro::Task<> AnimalDetails::_generatePedigree()
     request.record = _animalRecord();
     request.titleName = _name;
     request.dropsStoredValues = _breedChangePending();
+    // Taken before the first suspension: the form may be gone when the run goes on.
+    AnimalChanges &changes = _services.animalChanges();
+    const OptionalId recordedBreedId = request.record.breedId;
     auto locating = PlatformServices::instance().documentsFolder().path();
     request.folder = co_await locating + QStringLiteral("/pedigrees");
 
     // From here the file is written even when the form closes meanwhile; the record is then left
     // as it is.
-    const OptionalId recordedBreedId = request.record.breedId;
-    auto generating = generatePedigree(std::move(request), self.get(), _services.animalChanges());
+    auto generating = generatePedigree(std::move(request), self.get(), changes);
     const std::optional<QString> path = co_await generating;
     if (!self || !path)
         co_return;
