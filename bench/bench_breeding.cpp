@@ -276,7 +276,7 @@ void BM_TrialMating(benchmark::State &state, std::size_t population)
     std::vector<Id> males;
     std::vector<Id> females;
     for (int i = r.graph->size() - populations[population].perGeneration; i < r.graph->size(); ++i)
-        (r.graph->record(i).sex == LineageSex::Male ? males : females).push_back(r.graph->record(i).id);
+        (r.graph->record(i).sex == Sex::Male ? males : females).push_back(r.graph->record(i).id);
     std::size_t pair = 0;
     for (auto _ : state) {
         const TrialMatingFigures mating =

@@ -7,7 +7,8 @@
 #include "database/exchange_store.h"
 #include "database/internal/database.h"
 #include "exchange/csv_export.h"
-#include "exchange/csv_import.h"
+#include "services/csv_export_job.h"
+#include "services/csv_import.h"
 #include "exchange/import_planner.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
@@ -134,7 +135,7 @@ void BM_Export(benchmark::State &state)
 {
     for (auto _ : state) {
         const RegisterContents contents = QCoro::waitFor(benchServices().exchangeStore().readRegister());
-        CsvExport::writeFile(contents, files().csv());
+        writeRegisterCsvFile(contents, files().csv());
     }
     state.counters["MB"] = double(QFileInfo(files().csv()).size()) / 1e6;
 }
@@ -220,7 +221,7 @@ int main(int argc, char **argv)
     auto database = QCoro::waitFor(DatabaseHelper::instance().db());
     database->run([](SQLite::Database &connection) { fillRegister(connection); }).waitForFinished();
     // The preview and the import read the file the export writes.
-    CsvExport::writeFile(QCoro::waitFor(benchServices().exchangeStore().readRegister()), files().csv());
+    writeRegisterCsvFile(QCoro::waitFor(benchServices().exchangeStore().readRegister()), files().csv());
     writeWideFile();
 
     benchmark::Initialize(&argc, argv);

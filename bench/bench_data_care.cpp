@@ -80,7 +80,7 @@ const Population &population()
             LineageRecord animal;
             animal.id = index + 1;
             animal.dateOfBirth = QDate(2000, 1, 1).addDays(int(random() % (24 * 365)));
-            animal.sex = random() % 2 ? LineageSex::Male : LineageSex::Female;
+            animal.sex = random() % 2 ? Sex::Male : Sex::Female;
             const bool founder = index < original / 50;
             if (!founder) {
                 animal.sireId = Id(random() % Id(index)) + 1;

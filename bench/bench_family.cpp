@@ -27,7 +27,7 @@ constexpr int championOffspring = 5'000;
 constexpr Id champion = 1;
 constexpr Id championSire = 2;
 
-LineageRecord record(Id id, Id sire, Id dam, LineageSex sex, QDate born, std::mt19937 &random)
+LineageRecord record(Id id, Id sire, Id dam, Sex sex, QDate born, std::mt19937 &random)
 {
     LineageRecord animal;
     animal.id = id;
@@ -47,26 +47,26 @@ std::shared_ptr<const InbreedingTable> registerWithAChampion()
     std::vector<LineageRecord> records;
     records.reserve(registerSize);
     const QDate start(2000, 1, 1);
-    records.push_back(record(champion, championSire, 0, LineageSex::Male, start, random));
-    records.push_back(record(championSire, 0, 0, LineageSex::Male, start.addYears(-3), random));
+    records.push_back(record(champion, championSire, 0, Sex::Male, start, random));
+    records.push_back(record(championSire, 0, 0, Sex::Male, start.addYears(-3), random));
     constexpr Id firstDam = 3;
     constexpr int dams = 150;
     for (int i = 0; i < dams; ++i)
-        records.push_back(record(firstDam + i, 0, 0, LineageSex::Female, start, random));
+        records.push_back(record(firstDam + i, 0, 0, Sex::Female, start, random));
     Id next = firstDam + dams;
     for (int born = 0; born < championOffspring;) {
         const int litter = std::min(5 + int(random() % 8), championOffspring - born);
         const Id dam = firstDam + Id(random() % dams);
         const QDate day = start.addDays(400 + int(random() % 5000));
         for (int pup = 0; pup < litter; ++pup, ++born)
-            records.push_back(record(next++, champion, dam, LineageSex(1 + random() % 2), day, random));
+            records.push_back(record(next++, champion, dam, Sex(1 + random() % 2), day, random));
     }
     for (int pup = 0; pup < 40; ++pup)
-        records.push_back(record(next++, championSire, firstDam, LineageSex::Male, start.addDays(pup), random));
+        records.push_back(record(next++, championSire, firstDam, Sex::Male, start.addDays(pup), random));
     while (next <= registerSize) {
         const Id sire = next - 1 - Id(random() % 1000);
         const Id dam = next - 1 - Id(random() % 1000);
-        records.push_back(record(next++, sire, dam, LineageSex(1 + random() % 2), start, random));
+        records.push_back(record(next++, sire, dam, Sex(1 + random() % 2), start, random));
     }
     return std::make_shared<const InbreedingTable>(std::make_shared<const PedigreeGraph>(std::move(records)));
 }

@@ -22,7 +22,7 @@
 #include "database/internal/database_factory.h"
 #include "database/models/animal.h"
 #include "pages/animal_form/animal_details.h"
-#include "pedigree/decoded_images.h"
+#include "pdf/decoded_images.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
 #include "services/app_services.h"

@@ -20,7 +20,7 @@ const InbreedingTable &theRegister()
         std::vector<LineageRecord> records;
         bench::generateClosedPopulation([&records](const bench::GeneratedAnimal &animal) {
             records.push_back({animal.id, animal.sireId, animal.damId,
-                               animal.male ? LineageSex::Male : LineageSex::Female, animal.born, animal.name});
+                               animal.male ? Sex::Male : Sex::Female, animal.born, animal.name});
         });
         return std::make_shared<const InbreedingTable>(std::make_shared<const PedigreeGraph>(std::move(records)));
     }();
@@ -79,7 +79,7 @@ void BM_PlannedLitterPlaces(benchmark::State &state)
     Id sire = 0;
     Id dam = 0;
     for (int i = graph.size() - 1; i >= 0 && (sire == 0 || dam == 0); --i) {
-        const bool male = graph.record(i).sex == LineageSex::Male;
+        const bool male = graph.record(i).sex == Sex::Male;
         Id &parent = male ? sire : dam;
         if (parent == 0)
             parent = graph.record(i).id;

@@ -3,7 +3,7 @@
 // passes unchanged.
 #include "fuzz_support.h"
 
-#include "pedigree/win_ansi.h"
+#include "pdf/win_ansi.h"
 
 #include <cstring>
 

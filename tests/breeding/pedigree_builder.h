@@ -31,7 +31,7 @@ public:
         return builder;
     }
 
-    Id add(const QString &name, const QString &sire = {}, const QString &dam = {}, LineageSex sex = LineageSex::Unknown,
+    Id add(const QString &name, const QString &sire = {}, const QString &dam = {}, Sex sex = Sex::Unknown,
            std::optional<QDate> born = {})
     {
         LineageRecord record;

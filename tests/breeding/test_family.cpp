@@ -14,13 +14,13 @@ namespace {
 PedigreeBuilder family()
 {
     PedigreeBuilder builder;
-    builder.add(QStringLiteral("Rex"), {}, {}, LineageSex::Male);
-    builder.add(QStringLiteral("Max"), {}, {}, LineageSex::Male);
-    builder.add(QStringLiteral("Bella"), {}, {}, LineageSex::Female);
-    builder.add(QStringLiteral("Daisy"), {}, {}, LineageSex::Female);
-    builder.add(QStringLiteral("Bravo"), QStringLiteral("Rex"), QStringLiteral("Bella"), LineageSex::Male,
+    builder.add(QStringLiteral("Rex"), {}, {}, Sex::Male);
+    builder.add(QStringLiteral("Max"), {}, {}, Sex::Male);
+    builder.add(QStringLiteral("Bella"), {}, {}, Sex::Female);
+    builder.add(QStringLiteral("Daisy"), {}, {}, Sex::Female);
+    builder.add(QStringLiteral("Bravo"), QStringLiteral("Rex"), QStringLiteral("Bella"), Sex::Male,
                 QDate(2022, 3, 1));
-    builder.add(QStringLiteral("Alpha"), QStringLiteral("Rex"), QStringLiteral("Bella"), LineageSex::Female,
+    builder.add(QStringLiteral("Alpha"), QStringLiteral("Rex"), QStringLiteral("Bella"), Sex::Female,
                 QDate(2022, 3, 1));
     builder.add(QStringLiteral("Charlie"), QStringLiteral("Rex"), QStringLiteral("Daisy"), {}, QDate(2023, 5, 10));
     builder.add(QStringLiteral("Delta"), QStringLiteral("Rex"), QStringLiteral("Bella"), {}, QDate(2023, 5, 10));
@@ -149,7 +149,7 @@ void TestFamily::followsTheTableItIsReadFrom()
     // its own sire is listed once among its offspring.
     PedigreeBuilder builder = family();
     builder.add(QStringLiteral("Aaron"), QStringLiteral("Rex"), QStringLiteral("Bella"), {}, QDate(2022, 3, 1));
-    builder.add(QStringLiteral("Loop"), {}, {}, LineageSex::Male);
+    builder.add(QStringLiteral("Loop"), {}, {}, Sex::Male);
     builder.setSire(QStringLiteral("Loop"), builder.id("Loop"));
     builder.setDam(QStringLiteral("Loop"), builder.id("Loop"));
     const InbreedingTable table = builder.table();

@@ -19,8 +19,8 @@ QDate day(int year, int month, int dayOfMonth)
 PedigreeBuilder family()
 {
     PedigreeBuilder builder;
-    const LineageSex m = LineageSex::Male;
-    const LineageSex f = LineageSex::Female;
+    const Sex m = Sex::Male;
+    const Sex f = Sex::Female;
     builder.add(QStringLiteral("Rex"), {}, {}, m, day(2020, 5, 1));
     builder.add(QStringLiteral("Bella"), {}, {}, f, day(2019, 3, 2));
     builder.add(QStringLiteral("Max"), QStringLiteral("Rex"), QStringLiteral("Bella"), m, day(2022, 1, 1));
@@ -104,13 +104,13 @@ void TestParentWarnings::warnings()
 void TestParentWarnings::registerCheck()
 {
     PedigreeBuilder builder = family();
-    builder.add(QStringLiteral("Wrong"), QStringLiteral("Bella"), QStringLiteral("Duke"), LineageSex::Male,
+    builder.add(QStringLiteral("Wrong"), QStringLiteral("Bella"), QStringLiteral("Duke"), Sex::Male,
                 day(2018, 1, 1));
-    builder.add(QStringLiteral("Selfed"), QStringLiteral("Daisy"), QStringLiteral("Daisy"), LineageSex::Female,
+    builder.add(QStringLiteral("Selfed"), QStringLiteral("Daisy"), QStringLiteral("Daisy"), Sex::Female,
                 day(2024, 1, 1));
-    builder.add(QStringLiteral("Orphan"), {}, {}, LineageSex::Male, day(2024, 1, 1));
+    builder.add(QStringLiteral("Orphan"), {}, {}, Sex::Male, day(2024, 1, 1));
     builder.setSire(QStringLiteral("Orphan"), 999);
-    builder.add(QStringLiteral("Undated"), QStringLiteral("Duke"), QStringLiteral("Lady"), LineageSex::Male);
+    builder.add(QStringLiteral("Undated"), QStringLiteral("Duke"), QStringLiteral("Lady"), Sex::Male);
     const InbreedingTable table = builder.table();
     QStringList rows;
     for (const PedigreeProblem &problem : checkPedigrees(table.graph(), table.order()))

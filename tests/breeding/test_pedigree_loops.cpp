@@ -1,8 +1,12 @@
 #include "breeding/breeding_figures.h"
+#include "breeding/parent_loops.h"
 #include "breeding/pedigree_check.h"
 #include "pedigree_builder.h"
 
 #include <QTest>
+
+#include <array>
+#include <vector>
 
 using namespace kinlark;
 using namespace kinlark::testing;
@@ -14,17 +18,17 @@ namespace {
 PedigreeBuilder loopOf(int length)
 {
     PedigreeBuilder builder;
-    builder.add(QStringLiteral("Rex"), {}, {}, LineageSex::Male);
+    builder.add(QStringLiteral("Rex"), {}, {}, Sex::Male);
     for (int i = 1; i < length; ++i)
-        builder.add(QStringLiteral("L%1").arg(i), {}, {}, LineageSex::Male);
+        builder.add(QStringLiteral("L%1").arg(i), {}, {}, Sex::Male);
     for (int i = 1; i < length; ++i)
         builder.setSire(i == 1 ? QStringLiteral("Rex") : QStringLiteral("L%1").arg(i - 1),
                         builder.id(QStringLiteral("L%1").arg(i)));
     builder.setSire(length == 1 ? QStringLiteral("Rex") : QStringLiteral("L%1").arg(length - 1),
                     builder.id(QStringLiteral("Rex")));
-    builder.add(QStringLiteral("Bella"), {}, {}, LineageSex::Female);
-    builder.add(QStringLiteral("Pup"), QStringLiteral("Rex"), QStringLiteral("Bella"), LineageSex::Female);
-    builder.add(QStringLiteral("Kit"), {}, QStringLiteral("Bella"), LineageSex::Female);
+    builder.add(QStringLiteral("Bella"), {}, {}, Sex::Female);
+    builder.add(QStringLiteral("Pup"), QStringLiteral("Rex"), QStringLiteral("Bella"), Sex::Female);
+    builder.add(QStringLiteral("Kit"), {}, QStringLiteral("Bella"), Sex::Female);
     return builder;
 }
 
@@ -41,6 +45,8 @@ private slots:
     void registerCheckListsEveryAnimalOnALoop();
     void tenThousandAnimalsInOneLoop();
     void damLoop();
+    void findsLoopsAmongIndexedAnimals_data();
+    void findsLoopsAmongIndexedAnimals();
 };
 
 void TestPedigreeLoops::loopIsNamedInsteadOfAFigure_data()
@@ -124,11 +130,37 @@ void TestPedigreeLoops::damLoop()
 {
     // Bella is her own granddam through her daughter Kit.
     PedigreeBuilder builder;
-    builder.add(QStringLiteral("Bella"), {}, {}, LineageSex::Female);
-    builder.add(QStringLiteral("Kit"), {}, QStringLiteral("Bella"), LineageSex::Female);
+    builder.add(QStringLiteral("Bella"), {}, {}, Sex::Female);
+    builder.add(QStringLiteral("Kit"), {}, QStringLiteral("Bella"), Sex::Female);
     builder.setDam(QStringLiteral("Bella"), builder.id(QStringLiteral("Kit")));
     const InbreedingFigures bella = animalInbreeding(builder.table(), builder.id("Bella"), 10);
     QCOMPARE(bella.notComputable, QStringLiteral("Bella is her own granddam (through Kit)"));
+}
+
+// The loop routine on its own, as the import uses it on the animals of a file.
+using ParentIndices = std::vector<std::array<int, 2>>;
+
+void TestPedigreeLoops::findsLoopsAmongIndexedAnimals_data()
+{
+    QTest::addColumn<ParentIndices>("parents");
+    QTest::addColumn<std::vector<bool>>("onLoop");
+    QTest::newRow("no loop") << ParentIndices{{-1, -1}, {0, -1}, {0, 1}} << std::vector<bool>{false, false, false};
+    QTest::newRow("own parent") << ParentIndices{{0, -1}, {0, -1}} << std::vector<bool>{true, false};
+    QTest::newRow("reached through a finished loop")
+        << ParentIndices{{1, 2}, {0, -1}, {1, -1}, {2, -1}} << std::vector<bool>{true, true, true, false};
+    ParentIndices chain(200000, {-1, -1});
+    for (std::size_t index = 0; index + 1 < chain.size(); ++index)
+        chain[index][0] = int(index + 1);
+    chain.back()[1] = 0;
+    QTest::newRow("a chain of 200,000 that closes") << chain << std::vector<bool>(chain.size(), true);
+}
+
+void TestPedigreeLoops::findsLoopsAmongIndexedAnimals()
+{
+    QFETCH(ParentIndices, parents);
+    QFETCH(std::vector<bool>, onLoop);
+    const auto parentOf = [&parents](int animal, int which) { return parents[std::size_t(animal)][std::size_t(which)]; };
+    QVERIFY(animalsOnParentLoops(int(parents.size()), parentOf) == onLoop);
 }
 
 QTEST_GUILESS_MAIN(TestPedigreeLoops)

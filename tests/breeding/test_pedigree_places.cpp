@@ -64,15 +64,15 @@ QString legend(const PedigreeGraph &graph, const PedigreePlaces &drawn)
 PedigreeBuilder loopOf(int length)
 {
     PedigreeBuilder builder;
-    builder.add(QStringLiteral("Rex"), {}, {}, LineageSex::Male);
+    builder.add(QStringLiteral("Rex"), {}, {}, Sex::Male);
     for (int i = 1; i < length; ++i)
-        builder.add(QStringLiteral("L%1").arg(i), {}, {}, LineageSex::Male);
+        builder.add(QStringLiteral("L%1").arg(i), {}, {}, Sex::Male);
     for (int i = 0; i < length; ++i) {
         const QString child = i == 0 ? QStringLiteral("Rex") : QStringLiteral("L%1").arg(i);
         const QString sire = i + 1 == length ? QStringLiteral("Rex") : QStringLiteral("L%1").arg(i + 1);
         builder.setSire(child, builder.id(sire));
     }
-    builder.add(QStringLiteral("Bella"), {}, {}, LineageSex::Female);
+    builder.add(QStringLiteral("Bella"), {}, {}, Sex::Female);
     builder.add(QStringLiteral("Pup"), QStringLiteral("Rex"), QStringLiteral("Bella"));
     return builder;
 }

@@ -1,7 +1,7 @@
 // Prints a chart of an animal with 14 ancestors, each with a photo, as a Kinlark process of its
 // own does: chart_maker <output PDF> <15 photos>. The thumbnail cache is the one the environment names.
 #include "chart/pedigree_chart.h"
-#include "pedigree/pdf_element.h"
+#include "pdf/pdf_element.h"
 
 #include <QFile>
 #include <QGuiApplication>

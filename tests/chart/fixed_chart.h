@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chart/pedigree_chart.h"
-#include "database/pedigree_data.h"
+#include "database/models/pedigree_data.h"
 
 namespace kinlark::testing {
 

@@ -2,7 +2,7 @@
 
 #include "chart/pedigree_chart.h"
 #include "database/pedigree_store.h"
-#include "pedigree/pdf_element.h"
+#include "pdf/pdf_element.h"
 #include "services/app_services.h"
 #include "support/await_task.h"
 

@@ -1,13 +1,8 @@
 #include "chart/pedigree_file.h"
-#include "support/file_contents.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kinlark;
-using namespace kinlark::testing;
 
 namespace {
 
@@ -53,30 +48,6 @@ private slots:
         const QString fileName = pedigreeFileName(name, milliseconds);
         QCOMPARE(fileName, fileNameFor(kept));
         QCOMPARE_LE(fileName.toUtf8().size(), 255);
-    }
-
-    void fileOfTheLongestNameIsWrittenAndReplacesAnOlderOne()
-    {
-        QTemporaryDir documents;
-        const QString folder = documents.filePath(QStringLiteral("pedigrees"));
-        const QString fileName = pedigreeFileName(QString(nameBytes / 2, QChar(0x0416)), milliseconds);
-        QCOMPARE(fileName.toUtf8().size(), 255);
-
-        const QString path = writePedigreeFile(folder, fileName, QByteArrayLiteral("first"));
-        QCOMPARE(path, folder + QLatin1Char('/') + fileName);
-        QCOMPARE(fileContents(path), QByteArrayLiteral("first"));
-        writePedigreeFile(folder, fileName, QByteArrayLiteral("second"));
-        QCOMPARE(fileContents(path), QByteArrayLiteral("second"));
-        // No temporary file is left behind.
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{fileName});
-    }
-
-    void nameTooLongForTheFileSystemIsAnError()
-    {
-        QTemporaryDir documents;
-        const QString name = QStringLiteral("pedigree_") + QString(300, QLatin1Char('x')) + QStringLiteral(".pdf");
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, writePedigreeFile(documents.path(), name, QByteArrayLiteral("x")));
-        QCOMPARE(QDir(documents.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

@@ -180,6 +180,8 @@ private slots:
     {
         QFETCH(QString, secondName);
         const Id id = animalWithOldPedigree();
+        auto clock = std::make_shared<qint64>(1'700'000'000'000);
+        _env->services().setClock([clock] { return *clock; });
         PedigreeDriver &driver = open(id);
         driver.generate();
         const QString first = driver.pedigreeFiles().value(0);
@@ -187,7 +189,7 @@ private slots:
         QVERIFY(!QFile::exists(_oldFile));
         QCOMPARE(recordedPath(id), std::optional<QString>(firstPath));
         const ino_t firstFile = inodeOf(firstPath);
-        QTest::qWait(2); // a later millisecond, so the time in the name differs
+        ++*clock; // a later millisecond, so the time in the name differs
         driver.opened->byName<QLineEdit>(QStringLiteral("Name *"))->setText(secondName);
         driver.generate();
 

@@ -1,11 +1,11 @@
 #include "support/pedigree_fixture.h"
 
 #include "chart/pedigree_chart.h"
-#include "chart/planned_litter.h"
+#include "services/planned_litter.h"
 #include "database/pedigree_store.h"
 #include "fixed_chart.h"
 #include "pages/trial_mating/planned_litter_marks.h"
-#include "pedigree/pdf_element.h"
+#include "pdf/pdf_element.h"
 #include "services/app_services.h"
 #include "support/await_task.h"
 

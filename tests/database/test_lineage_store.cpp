@@ -79,8 +79,8 @@ void TestLineageStore::readsEveryRowAsItCan()
     QCOMPARE(records[0].id, Id(4)); // id order
     QCOMPARE(records[1].id, Id(9));
     const LineageRecord &record = records[0];
-    const QString sexWord = record.sex == LineageSex::Male ? QStringLiteral("Male")
-        : record.sex == LineageSex::Female                 ? QStringLiteral("Female")
+    const QString sexWord = record.sex == Sex::Male ? QStringLiteral("Male")
+        : record.sex == Sex::Female                 ? QStringLiteral("Female")
                                                            : QStringLiteral("Unknown");
     const QString date = record.dateOfBirth ? record.dateOfBirth->toString(Qt::ISODate) : QStringLiteral("none");
     QCOMPARE(QStringLiteral("%1 %2 %3 %4").arg(sexWord, date).arg(record.sireId).arg(record.name), expected);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/exchange_data.h"
+#include "database/models/exchange_data.h"
 #include "database/exchange_store.h"
 #include "support/await_task.h"
 #include "support/test_environment.h"

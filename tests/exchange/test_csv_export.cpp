@@ -1,8 +1,6 @@
 #include "exchange/csv_export.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kinlark;
@@ -71,7 +69,6 @@ class TestCsvExport : public QObject
 
 private slots:
     void writesTheRegister();
-    void writesThroughATemporaryFile();
     void quotesCells_data();
     void quotesCells();
 };
@@ -89,30 +86,6 @@ void TestCsvExport::writesTheRegister()
         "5,bella,female,2020-01-02,7,\"Zorro, \"\"Z\"\"\",,,Angus,\"none; really\",'-black,,/photos/bella 1.jpg\r\n"
         "7,\"Zorro, \"\"Z\"\"\",male,2019-03-04T10:20:30.000005,,,,,Zebu,,,-2,\r\n";
     QCOMPARE(buffer.data(), expected);
-}
-
-void TestCsvExport::writesThroughATemporaryFile()
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(CsvExport::defaultFileName(QDate(2024, 2, 29)));
-    QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("animals-2024-02-29.csv"));
-    {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old contents that are longer than nothing");
-    }
-    CsvExport::writeFile(smallRegister(), path);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("id,name,"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"animals-2024-02-29.csv"});
-    QVERIFY(file.permissions().testFlag(QFileDevice::ReadOther));
-
-    const QString blocked = folder.filePath(QStringLiteral("file/animals.csv"));
-    QFile plain(folder.filePath(QStringLiteral("file")));
-    QVERIFY(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    QVERIFY_THROWS_EXCEPTION(CsvWriteError, CsvExport::writeFile(smallRegister(), blocked));
 }
 
 void TestCsvExport::quotesCells_data()

@@ -1,5 +1,5 @@
 #include "database/database_backup.h"
-#include "exchange/csv_import.h"
+#include "services/csv_import.h"
 #include "exchange_fixture.h"
 #include "services/app_services.h"
 #include "support/injected_failure.h"

@@ -1,5 +1,6 @@
 #include "exchange/csv_export.h"
-#include "exchange/csv_import.h"
+#include "services/csv_export_job.h"
+#include "services/csv_import.h"
 #include "exchange_fixture.h"
 #include "services/app_services.h"
 #include "support/photo_files.h"
@@ -88,7 +89,7 @@ void TestCsvRoundTrip::exportThenImportGivesTheSameRegister()
         fillRegister(env, photo);
         const RegisterContents contents = readRegister();
         before = describe(contents);
-        CsvExport::writeFile(contents, csv);
+        writeRegisterCsvFile(contents, csv);
     }
 
     TestEnvironment empty;

@@ -1,4 +1,3 @@
-#include "exchange/loop_finder.h"
 #include "exchange/parent_search.h"
 #include "import_plan_text.h"
 
@@ -23,8 +22,6 @@ private slots:
     void checksPhotos();
     void findsParentsInTheRegister_data();
     void findsParentsInTheRegister();
-    void findsLoops_data();
-    void findsLoops();
 };
 
 void TestImportPlanner::plansImports_data()
@@ -287,34 +284,6 @@ void TestImportPlanner::findsParentsInTheRegister()
     for (const ParentCandidate &candidate : findRegisterParents(storedRegister(), text, role, limit))
         labels << candidate.label;
     QCOMPARE(labels, found);
-}
-
-void TestImportPlanner::findsLoops_data()
-{
-    using Parents = std::vector<std::array<std::optional<std::size_t>, 2>>;
-    QTest::addColumn<Parents>("parents");
-    QTest::addColumn<std::vector<std::size_t>>("inLoops");
-    const std::optional<std::size_t> no;
-    QTest::newRow("no loop") << Parents{{no, no}, {0, no}, {0, 1}} << std::vector<std::size_t>{};
-    QTest::newRow("own parent") << Parents{{0, no}, {0, no}} << std::vector<std::size_t>{0};
-    QTest::newRow("reached through a finished loop")
-        << Parents{{1, 2}, {0, no}, {1, no}, {2, no}} << std::vector<std::size_t>{0, 1, 2};
-    Parents chain(200000);
-    for (std::size_t index = 0; index + 1 < chain.size(); ++index)
-        chain[index][0] = index + 1;
-    chain.back()[1] = 0;
-    std::vector<std::size_t> all(chain.size());
-    for (std::size_t index = 0; index < all.size(); ++index)
-        all[index] = index;
-    QTest::newRow("a chain of 200,000 that closes") << chain << all;
-}
-
-void TestImportPlanner::findsLoops()
-{
-    using Parents = std::vector<std::array<std::optional<std::size_t>, 2>>;
-    QFETCH(Parents, parents);
-    QFETCH(std::vector<std::size_t>, inLoops);
-    QCOMPARE(animalsInLoops(parents), inLoops);
 }
 
 QTEST_GUILESS_MAIN(TestImportPlanner)

@@ -1,6 +1,7 @@
 #include "write_jobs.h"
 
 #include "chart/pedigree_file.h"
+#include "services/document_file.h"
 #include "database/animal_store.h"
 #include "database/breed_store.h"
 #include "database/database_backup.h"
@@ -231,7 +232,7 @@ void writeAndRecordPedigree(Database &database, const QString &documents, int ro
     // One animal's files never share a name with another's, as the form's names hold the animal's name.
     const QString fileName =
         pedigreeFileName(QStringLiteral("Animal %1 %2").arg(animal.id.value_or(0)).arg(round), round);
-    const QString path = writePedigreeFile(pedigreeFolder(documents), fileName, pedigreeDocument(round));
+    const QString path = writeDocumentFile(pedigreeFolder(documents), fileName, pedigreeDocument(round));
     const std::optional<QString> previous = animal.pedigreePath;
     animal.pedigreePath = path;
     AnimalChanges changes;

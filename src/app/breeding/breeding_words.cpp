@@ -10,14 +10,14 @@ QString animalName(const LineageRecord &record)
     return name.isEmpty() ? QStringLiteral("Animal %1").arg(record.id) : record.name;
 }
 
-QString possessive(LineageSex sex)
+QString possessive(Sex sex)
 {
     switch (sex) {
-    case LineageSex::Male:
+    case Sex::Male:
         return QStringLiteral("his");
-    case LineageSex::Female:
+    case Sex::Female:
         return QStringLiteral("her");
-    case LineageSex::Unknown:
+    case Sex::Unknown:
         break;
     }
     return QStringLiteral("its");
@@ -54,7 +54,7 @@ QString nameList(const QStringList &names, qsizetype total)
     return names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.back();
 }
 
-QString loopSentence(const QString &name, LineageSex sex, int generations, bool sireLine, const QStringList &between,
+QString loopSentence(const QString &name, Sex sex, int generations, bool sireLine, const QStringList &between,
                      bool wouldBe)
 {
     QString sentence = QStringLiteral("%1 %2 %3 own %4")

@@ -13,7 +13,7 @@ namespace kinlark {
 QString animalName(const LineageRecord &record);
 
 // "his", "her" or "its".
-QString possessive(LineageSex sex);
+QString possessive(Sex sex);
 
 // The ancestor `generations` back in the line of a sire ("sire", "grandsire", "great-grandsire",
 // "great-great-grandsire") or of a dam; further back: "ancestor 6 generations back".
@@ -25,7 +25,7 @@ QString nameList(const QStringList &names, qsizetype total = -1);
 
 // A loop told from one animal: "Rex is his own grandsire (through Max)", or with `wouldBe`
 // "Rex would be his own grandsire"; the animals between are named when `between` is not empty.
-QString loopSentence(const QString &name, LineageSex sex, int generations, bool sireLine, const QStringList &between,
+QString loopSentence(const QString &name, Sex sex, int generations, bool sireLine, const QStringList &between,
                      bool wouldBe);
 
 // A recorded loop, as loop_finder gives it, told from its animal at `start` (going on from there

@@ -17,8 +17,7 @@ std::vector<int> loopAbove(const PedigreeGraph &graph, const AncestryOrder &orde
 // A shortest loop through the animal; empty when it is on none.
 std::vector<int> loopThrough(const PedigreeGraph &graph, const AncestryOrder &order, int index);
 
-// Whether each animal is on a loop (the strongly connected parts of the animals without a
-// position, found without recursion).
+// Whether each animal is on a loop (among the animals without a position).
 std::vector<bool> animalsOnLoops(const PedigreeGraph &graph, const AncestryOrder &order);
 
 // A path from `from` up to `to` through recorded parents (from first, to last), empty when `to`

@@ -42,9 +42,9 @@ QString loopWarning(const PedigreeGraph &graph, const OffspringInForm &offspring
 
 QString parentSexWarning(const LineageRecord &parent, ParentPlace role)
 {
-    if (role == ParentPlace::Sire && parent.sex == LineageSex::Female)
+    if (role == ParentPlace::Sire && parent.sex == Sex::Female)
         return QStringLiteral("%1 is recorded as female but is chosen as sire").arg(animalName(parent));
-    if (role == ParentPlace::Dam && parent.sex == LineageSex::Male)
+    if (role == ParentPlace::Dam && parent.sex == Sex::Male)
         return QStringLiteral("%1 is recorded as male but is chosen as dam").arg(animalName(parent));
     return {};
 }

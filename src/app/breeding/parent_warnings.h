@@ -18,7 +18,7 @@ struct OffspringInForm
     // Absent for an animal not saved yet, which cannot be anyone's ancestor.
     std::optional<Id> id;
     QString name;
-    LineageSex sex = LineageSex::Unknown;
+    Sex sex = Sex::Unknown;
     std::optional<QDate> dateOfBirth;
 };
 

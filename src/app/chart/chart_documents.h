@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/pedigree_data.h"
+#include "database/models/pedigree_data.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,13 +3,13 @@
 #include "database/models/animal.h"
 #include "database/models/local_date_time.h"
 #include "images/print_image.h"
-#include "pedigree/pdf_box.h"
-#include "pedigree/pdf_document.h"
-#include "pedigree/pdf_flex.h"
-#include "pedigree/pdf_image.h"
-#include "pedigree/pdf_spacer.h"
-#include "pedigree/pdf_stack.h"
-#include "pedigree/pdf_text.h"
+#include "pdf/pdf_box.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_flex.h"
+#include "pdf/pdf_image.h"
+#include "pdf/pdf_spacer.h"
+#include "pdf/pdf_stack.h"
+#include "pdf/pdf_text.h"
 
 #include <QFileInfo>
 
@@ -52,7 +52,7 @@ QString birthAndSexLine(const PedigreeAnimal &animal)
                 QStringLiteral("Invalid date of birth: %1").arg(*animal.dateOfBirth).toStdString());
         birth = parsed->date().toString(u"MM/dd/yyyy");
     }
-    return birth + QLatin1Char(' ') + sexWord(animal.sex);
+    return birth + QLatin1Char(' ') + sexWord(sexOfCode(animal.sex));
 }
 
 std::unique_ptr<PdfElement> emptyPhotoSquare()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/models/breeder_settings.h"
-#include "database/pedigree_data.h"
+#include "database/models/pedigree_data.h"
 
 #include <QByteArray>
 #include <QColor>

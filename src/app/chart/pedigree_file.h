@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -16,12 +15,5 @@ QString pedigreeFileName(const QString &animalName, std::int64_t milliseconds);
 // `prefix` + `text` + `suffix` by the same rule: separators and control characters in `text` become
 // "_", and `text` is cut short at a whole character when the whole would exceed 255 bytes.
 QString safeFileName(const QString &prefix, const QString &text, const QString &suffix);
-
-// Writes a finished document as `fileName` in `folder` (created with its parents when missing).
-// The bytes go to a temporary file with a short name of its own in the same folder, which is
-// renamed into place (replacing a file of that name) once complete, so no half-written file ever
-// carries the final name. Returns the full path; blocks; throws
-// std::runtime_error with the file system's reason.
-QString writePedigreeFile(const QString &folder, const QString &fileName, const QByteArray &bytes);
 
 } // namespace kinlark

@@ -2,7 +2,7 @@
 
 #include "database/animal_changes.h"
 #include "database/database_helper.h"
-#include "database/exchange_data.h"
+#include "database/models/exchange_data.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -44,20 +44,11 @@ Id integerColumn(sqlite3_stmt *statement, int column)
     return sqlite3_column_type(statement, column) == SQLITE_INTEGER ? sqlite3_column_int64(statement, column) : 0;
 }
 
-LineageSex sexColumn(sqlite3_stmt *statement, int column)
+Sex sexColumn(sqlite3_stmt *statement, int column)
 {
     if (sqlite3_column_type(statement, column) != SQLITE_TEXT || sqlite3_column_bytes(statement, column) != 1)
-        return LineageSex::Unknown;
-    switch (sqlite3_column_text(statement, column)[0]) {
-    case 'm':
-    case 'M':
-        return LineageSex::Male;
-    case 'f':
-    case 'F':
-        return LineageSex::Female;
-    default:
-        return LineageSex::Unknown;
-    }
+        return Sex::Unknown;
+    return sexOfCode(char(sqlite3_column_text(statement, column)[0]));
 }
 
 std::optional<QDate> dateColumn(sqlite3_stmt *statement, int column)

@@ -117,22 +117,7 @@ auto recordingOf(Animal record)
     };
 }
 
-// The record's write, then, once it has committed, the word that the animal's row changed (every
-// column is rewritten: its parents and sex as the form holds them).
-QFuture<void> toldWhenCommitted(QFuture<void> job, Id id, QPointer<AnimalChanges> changes)
-{
-    return job.then([id, changes] {
-        if (changes)
-            changes->announce({id});
-    });
-}
-
 } // namespace
-
-void PedigreeData::dropValuesOf(Id animalId)
-{
-    std::erase_if(fields, [animalId](const PedigreeFieldValue &value) { return value.animalId == animalId; });
-}
 
 PedigreeAnimal pedigreeAnimalFromRow(const Row &row)
 {
@@ -169,11 +154,6 @@ QCoro::Task<QFuture<PedigreeReading>> PedigreeStore::startRead(Id animalId)
     return store::startRead(_helper, readingOf(animalId));
 }
 
-QFuture<PedigreeReading> PedigreeStore::queueRead(Database &database, Id animalId)
-{
-    return database.run(readingOf(animalId));
-}
-
 QCoro::Task<PedigreeReading> PedigreeStore::readPlannedLitter(Id sireId, Id damId)
 {
     return store::read(_helper, [sireId, damId](SQLite::Database &connection) {
@@ -189,21 +169,6 @@ QCoro::Task<> PedigreeStore::recordPedigreePath(Animal record)
     co_await writing;
     if (changes)
         changes->announce({id});
-}
-
-QCoro::Task<QFuture<void>> PedigreeStore::startRecordPedigreePath(Animal record)
-{
-    const Id id = record.id.value_or(0);
-    const QPointer<AnimalChanges> changes = _changes;
-    auto starting = store::startWrite(_helper, recordingOf(std::move(record)));
-    QFuture<void> job = co_await starting;
-    co_return toldWhenCommitted(std::move(job), id, changes);
-}
-
-QFuture<void> PedigreeStore::queueRecordPedigreePath(Database &database, Animal record, AnimalChanges &changes)
-{
-    const Id id = record.id.value_or(0);
-    return toldWhenCommitted(database.transaction(recordingOf(std::move(record))), id, &changes);
 }
 
 } // namespace kinlark

@@ -3,15 +3,13 @@
 #include "database/animal_changes.h"
 #include "database/database_helper.h"
 #include "database/models/animal.h"
-#include "database/pedigree_data.h"
+#include "database/models/pedigree_data.h"
 
 #include <QCoroTask>
 #include <QFuture>
 #include <QPointer>
 
 namespace kinlark {
-
-class Database;
 
 // The database side of a pedigree generation. Failures come out as DatabaseError; no operation
 // touches the store after its first suspension.
@@ -41,13 +39,6 @@ public:
     // that already holds every value is left alone: nothing is written, so the file, its journal
     // and the disk are not touched. Announces AnimalChanges::changed({id}) after the commit.
     QCoro::Task<> recordPedigreePath(Animal record);
-    // The same job, handed over once it is queued (see startRead).
-    QCoro::Task<QFuture<void>> startRecordPedigreePath(Animal record);
-
-    // The two jobs queued on a database already open (from DatabaseHelper::db()), from any thread:
-    // work running off the UI thread can chain them without waiting for it.
-    static QFuture<PedigreeReading> queueRead(Database &database, Id animalId);
-    static QFuture<void> queueRecordPedigreePath(Database &database, Animal record, AnimalChanges &changes);
 
 private:
     DatabaseHelper &_helper;

@@ -1,5 +1,7 @@
 #include "exchange/cell_values.h"
 
+#include "database/models/sex.h"
+
 #include <QDate>
 
 #include <algorithm>
@@ -8,24 +10,6 @@
 namespace kinlark {
 
 namespace {
-
-// The words breeders write for a sex, compared without regard to case: English (with the words
-// for the males and females of the common farm and pet species), German, French and Spanish.
-struct SexWord
-{
-    char16_t code;
-    const char16_t *word;
-};
-
-constexpr SexWord sexWords[] = {
-    {u'm', u"m"},        {u'm', u"male"},    {u'm', u"dog"},    {u'm', u"buck"},     {u'm', u"sire"},
-    {u'm', u"stallion"}, {u'm', u"ram"},     {u'm', u"boar"},   {u'm', u"bull"},     {u'm', u"tom"},
-    {u'm', u"jack"},     {u'm', u"cock"},    {u'm', u"rüde"},   {u'm', u"männlich"}, {u'm', u"mâle"},
-    {u'm', u"macho"},    {u'f', u"f"},       {u'f', u"female"}, {u'f', u"bitch"},    {u'f', u"doe"},
-    {u'f', u"dam"},      {u'f', u"mare"},    {u'f', u"ewe"},    {u'f', u"sow"},      {u'f', u"cow"},
-    {u'f', u"queen"},    {u'f', u"jenny"},   {u'f', u"hen"},    {u'f', u"hündin"},   {u'f', u"w"},
-    {u'f', u"weiblich"}, {u'f', u"femelle"}, {u'f', u"hembra"}, {u'u', u"u"},        {u'u', u"unknown"},
-};
 
 // English month names and their abbreviations ("Sept" too), January first.
 constexpr const char16_t *monthNames[12][3] = {
@@ -207,20 +191,14 @@ std::optional<QString> sexCode(QStringView text)
     text = text.trimmed();
     if (text.isEmpty())
         return QStringLiteral("u");
-    for (const SexWord &word : sexWords) {
-        if (text.compare(QStringView(word.word), Qt::CaseInsensitive) == 0)
-            return QString(QChar(word.code));
-    }
+    if (const std::optional<Sex> sex = sexOfWord(text))
+        return sexCode(*sex);
     return std::nullopt;
 }
 
 QString sexExportWord(const QString &code)
 {
-    if (code.compare(u"m", Qt::CaseInsensitive) == 0)
-        return QStringLiteral("male");
-    if (code.compare(u"f", Qt::CaseInsensitive) == 0)
-        return QStringLiteral("female");
-    return QStringLiteral("unknown");
+    return sexWord(sexOfCode(code)).toLower();
 }
 
 QString withFormulaGuard(const QString &text)

@@ -2,21 +2,12 @@
 
 #include "exchange/cell_values.h"
 #include "exchange/column_mapping.h"
-#include "platform/folder_sync.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 
 #include <csv.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <unordered_map>
 
 namespace kinlark {
@@ -191,11 +182,6 @@ private:
     bool _firstCell = true;
 };
 
-[[noreturn]] void fail(const QString &path, const QString &reason)
-{
-    throw CsvWriteError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
-}
-
 } // namespace
 
 void appendCsvCell(QByteArray &record, const QString &text)
@@ -219,39 +205,6 @@ QString CsvExport::defaultFileName(QDate today)
 void CsvExport::write(const RegisterContents &contents, QIODevice &device)
 {
     RecordWriter(contents, device).writeAll();
-}
-
-void CsvExport::writeFile(const RegisterContents &contents, const QString &path)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        fail(path, QStringLiteral("the folder cannot be created"));
-    // Removed again by its destructor unless it has become the export.
-    QTemporaryFile file(folder + QStringLiteral("/.animals-XXXXXX.csv"));
-    if (!file.open())
-        fail(path, file.errorString());
-    try {
-        write(contents, file);
-    } catch (const CsvWriteError &error) {
-        fail(path, QString::fromUtf8(error.what()));
-    }
-    if (!file.flush())
-        fail(path, file.errorString());
-    // The bytes must be on the disk before the name points at them.
-    if (::fsync(file.handle()) != 0)
-        fail(path, QString::fromLocal8Bit(std::strerror(errno)));
-    // A file for the user and other programs to read, not a private one.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
-    file.close();
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(path).toStdString(),
-                            error);
-    if (error)
-        fail(path, QString::fromStdString(error.message()));
-    file.setAutoRemove(false);
-    // The rename is durable only once the folder's entry is on the disk.
-    syncFolder(folder);
 }
 
 } // namespace kinlark

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/exchange_data.h"
+#include "database/models/exchange_data.h"
 
 #include <QDate>
 #include <QIODevice>
@@ -29,9 +29,6 @@ public:
     static QString defaultFileName(QDate today);
 
     static void write(const RegisterContents &contents, QIODevice &device);
-    // Written to a temporary file in the same folder, synced, then renamed to `path` (replacing a
-    // file of that name), so no half-written file ever has the name. Blocks; throws CsvWriteError.
-    static void writeFile(const RegisterContents &contents, const QString &path);
 };
 
 // Appends one cell to a record in the making, quoted when it holds a separator, a quote, a line

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/exchange_data.h"
+#include "database/models/exchange_data.h"
 #include "exchange/cell_values.h"
 #include "exchange/column_mapping.h"
 #include "exchange/text_encoding.h"

@@ -1,7 +1,7 @@
 #include "exchange/import_planner.h"
 
 #include "exchange/cell_values.h"
-#include "exchange/loop_finder.h"
+#include "breeding/parent_loops.h"
 #include "exchange/parent_search.h"
 
 namespace kinlark {
@@ -161,17 +161,17 @@ void ImportPlanner::warnUnknownParent(std::size_t record, ParentRole role, const
 
 void ImportPlanner::findLoops()
 {
-    std::vector<std::array<std::optional<std::size_t>, 2>> parents(_plan.batch.animals.size());
-    for (std::size_t index = 0; index < parents.size(); ++index) {
-        const NewAnimal &animal = _plan.batch.animals[index];
-        if (animal.sire.kind == RecordRef::Kind::added)
-            parents[index][0] = std::size_t(animal.sire.value);
-        if (animal.dam.kind == RecordRef::Kind::added)
-            parents[index][1] = std::size_t(animal.dam.value);
+    const std::vector<NewAnimal> &animals = _plan.batch.animals;
+    const auto parentInFile = [&animals](int animal, int which) {
+        const RecordRef &parent = which == 0 ? animals[std::size_t(animal)].sire : animals[std::size_t(animal)].dam;
+        return parent.kind == RecordRef::Kind::added ? int(parent.value) : -1;
+    };
+    const std::vector<bool> onLoop = animalsOnParentLoops(int(animals.size()), parentInFile);
+    for (std::size_t animal = 0; animal < onLoop.size(); ++animal) {
+        if (onLoop[animal])
+            warn(_plan.batchRecords[animal],
+                 QStringLiteral("its parents in this file lead back to it (a loop): imported as the file has it"));
     }
-    for (const std::size_t animal : animalsInLoops(parents))
-        warn(_plan.batchRecords[animal],
-             QStringLiteral("its parents in this file lead back to it (a loop): imported as the file has it"));
 }
 
 } // namespace kinlark

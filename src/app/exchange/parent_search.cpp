@@ -6,7 +6,7 @@ namespace kinlark {
 
 bool canBeParent(const QString &sex, ParentRole role)
 {
-    return role == ParentRole::sire ? sex != QLatin1String("f") : sex != QLatin1String("m");
+    return sexOfCode(sex) != (role == ParentRole::sire ? Sex::Female : Sex::Male);
 }
 
 ParentCandidate registerParentCandidate(const Animal &animal)

@@ -10,6 +10,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace kinlark {
 
 // The application's services and what they share, with one lifetime: `main` makes one and hands
@@ -35,10 +37,16 @@ public:
     LitterStore litterStore() { return LitterStore(_animalChanges, _helper); }
     MergeStore mergeStore() { return MergeStore(_animalChanges, _helper); }
 
+    // The time files are stamped with, in milliseconds since the epoch: the wall clock, or a
+    // test's own.
+    qint64 now() const { return _clock(); }
+    void setClock(std::function<qint64()> clock) { _clock = std::move(clock); }
+
 private:
     DatabaseHelper &_helper;
     AnimalChanges _animalChanges;
     BreedingFiguresCache _breedingFigures;
+    std::function<qint64()> _clock;
 };
 
 } // namespace kinlark

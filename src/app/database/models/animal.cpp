@@ -36,14 +36,4 @@ Row Animal::toMap() const
     };
 }
 
-QString sexWord(const QString &sexCode)
-{
-    const QString code = sexCode.toLower();
-    if (code == QLatin1String("m"))
-        return QStringLiteral("Male");
-    if (code == QLatin1String("f"))
-        return QStringLiteral("Female");
-    return QStringLiteral("Unknown");
-}
-
 } // namespace kinlark

@@ -2,6 +2,7 @@
 
 #include "database/models/base_model.h"
 #include "database/models/local_date_time.h"
+#include "database/models/sex.h"
 
 namespace kinlark {
 
@@ -25,7 +26,5 @@ struct Animal : BaseModel
     Row toMap() const override;
 };
 
-// "Male", "Female" or "Unknown" for a sex code, compared without regard to case.
-QString sexWord(const QString &sexCode);
 
 } // namespace kinlark

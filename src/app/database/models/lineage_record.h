@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/models/base_model.h"
+#include "database/models/sex.h"
 
 #include <QDate>
 #include <QString>
@@ -9,8 +10,6 @@
 
 namespace kinlark {
 
-enum class LineageSex : unsigned char { Unknown, Male, Female };
-
 // The columns of one Animals row that descent is computed from. Parent ids are 0 when none is
 // recorded; a parent id may also point at no animal (rows written by another program).
 struct LineageRecord
@@ -18,7 +17,7 @@ struct LineageRecord
     Id id = 0;
     Id sireId = 0;
     Id damId = 0;
-    LineageSex sex = LineageSex::Unknown;
+    Sex sex = Sex::Unknown;
     // Absent when the stored date is missing or cannot be read.
     std::optional<QDate> dateOfBirth;
     QString name;

@@ -21,14 +21,9 @@ namespace kinlark {
 
 namespace {
 
-LineageSex lineageSex(const std::optional<QString> &code)
+Sex lineageSex(const std::optional<QString> &code)
 {
-    const QString lower = code.value_or(QString()).toLower();
-    if (lower == QLatin1String("m"))
-        return LineageSex::Male;
-    if (lower == QLatin1String("f"))
-        return LineageSex::Female;
-    return LineageSex::Unknown;
+    return code ? sexOfCode(*code) : Sex::Unknown;
 }
 
 enum class Place { None, Sire, Dam };
@@ -106,13 +101,13 @@ QCoro::Task<> AnimalDetails::_openTrialMating()
     const TrialParent animal{*_animalId, _name};
     Place place = Place::None;
     switch (lineageSex(_selectedSex)) {
-    case LineageSex::Male:
+    case Sex::Male:
         place = Place::Sire;
         break;
-    case LineageSex::Female:
+    case Sex::Female:
         place = Place::Dam;
         break;
-    case LineageSex::Unknown: {
+    case Sex::Unknown: {
         auto asking = askPlace(_breedingSection->trialMatingButton());
         place = co_await asking;
         if (!self)

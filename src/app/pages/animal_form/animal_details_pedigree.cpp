@@ -1,7 +1,8 @@
 // The pedigree options, generation and opening of the animal form.
 #include "pages/animal_form/animal_details.h"
 
-#include "chart/pedigree_generation.h"
+#include "services/documents_layout.h"
+#include "services/pedigree_generation.h"
 #include "pages/animal_form/pedigree_options_dialog.h"
 #include "platform/platform_services.h"
 #include "services/app_services.h"
@@ -52,11 +53,12 @@ QCoro::Task<> AnimalDetails::_generatePedigree()
     request.record = _animalRecord();
     request.titleName = _name;
     request.dropsStoredValues = _breedChangePending();
+    request.askedAtMs = _services.now();
     // Taken before the first suspension: the form may be gone when the run goes on.
     AnimalChanges &changes = _services.animalChanges();
     const OptionalId recordedBreedId = request.record.breedId;
     auto locating = PlatformServices::instance().documentsFolder().path();
-    request.folder = co_await locating + QStringLiteral("/pedigrees");
+    request.folder = documents_layout::pedigreeFolder(co_await locating);
 
     // From here the file is written even when the form closes meanwhile; the record is then left
     // as it is.

@@ -7,6 +7,7 @@
 #include "pages/animal_form/image_source_dialog.h"
 #include "pages/animal_form/photo_frame.h"
 #include "platform/platform_services.h"
+#include "services/documents_layout.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/icons.h"
 #include "toolkit/screen_operation.h"
@@ -24,7 +25,6 @@ namespace kinlark {
 
 namespace {
 
-const QString photoFolderName = QStringLiteral("animal_images");
 const ImagePickOptions galleryLimits{1800, 1800, 85};
 const QStringList browsableImageTypes{QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
                                       QStringLiteral("jpg"), QStringLiteral("png")};
@@ -152,7 +152,7 @@ QCoro::Task<std::optional<QString>> AnimalPhoto::_saveImageToAppStorage(QString 
         const QString documents = co_await folderLookup;
         if (!self)
             co_return std::nullopt;
-        auto copying = copyPhotoIntoInBackground(sourcePath, QDir(documents).filePath(photoFolderName));
+        auto copying = copyPhotoIntoInBackground(sourcePath, documents_layout::photoFolder(documents));
         const QString copy = co_await copying;
         // The chart and the list print and show the copy from its thumbnail: made now, in the
         // background, the first chart need not decode the photo.

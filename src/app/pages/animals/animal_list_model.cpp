@@ -183,7 +183,7 @@ QHash<int, QByteArray> AnimalListModel::roleNames() const
 
 QString animalRowSubtitle(const Animal &animal)
 {
-    return sexWord(animal.sex) + QStringLiteral(", ")
+    return sexWord(sexOfCode(animal.sex)) + QStringLiteral(", ")
         + animal.dateOfBirth.date().toString(QStringLiteral("MM-dd-yyyy"));
 }
 

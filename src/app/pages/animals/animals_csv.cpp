@@ -2,7 +2,7 @@
 #include "pages/animals/animals.h"
 
 #include "exchange/csv_export.h"
-#include "exchange/csv_export_job.h"
+#include "services/csv_export_job.h"
 #include "pages/csv_import/csv_import_page.h"
 #include "platform/platform_services.h"
 #include "services/app_services.h"

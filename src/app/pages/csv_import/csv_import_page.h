@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/csv_import.h"
+#include "services/csv_import.h"
 #include "toolkit/page.h"
 
 #include <QCoroTask>

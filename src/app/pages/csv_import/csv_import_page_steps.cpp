@@ -2,12 +2,14 @@
 // user's choices, and the import itself.
 #include "pages/csv_import/csv_import_page.h"
 
+#include "database/models/counted.h"
 #include "images/animal_photo_files.h"
 #include "pages/csv_import/column_mapping_editor.h"
 #include "pages/csv_import/duplicate_list_model.h"
 #include "pages/csv_import/import_problem_model.h"
 #include "pages/csv_import/parent_question_model.h"
 #include "platform/platform_services.h"
+#include "services/documents_layout.h"
 #include "toolkit/confirm_dialog.h"
 #include "toolkit/navigator.h"
 #include "toolkit/screen_operation.h"
@@ -44,11 +46,6 @@ CsvImport::Progress progressOn(QProgressBar *bar)
             },
             Qt::QueuedConnection);
     };
-}
-
-QString counted(qsizetype count, const QString &one, const QString &many)
-{
-    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
 }
 
 // The first names of a list, and how many more there are: a file of thousands of columns gives a
@@ -172,7 +169,7 @@ QCoro::Task<> CsvImportPage::_import()
         const QString documents = co_await finding;
         if (!self)
             co_return;
-        const QString folder = QDir(documents).filePath(QStringLiteral("animal_images"));
+        const QString folder = documents_layout::photoFolder(documents);
         const PhotoCopier copier = [folder](const QString &source) { return copyPhotoInto(source, folder); };
         auto running = _importer.run(*_currentPlan, copier, progressOn(_progress));
         const ImportOutcome outcome = co_await running;

@@ -2,7 +2,8 @@
 #include "pages/trial_mating/trial_mating.h"
 
 #include "async/background.h"
-#include "chart/planned_litter.h"
+#include "services/documents_layout.h"
+#include "services/planned_litter.h"
 #include "pages/breeding/breeding_texts.h"
 #include "pages/trial_mating/planned_litter_marks.h"
 #include "platform/platform_services.h"
@@ -65,7 +66,7 @@ QCoro::Task<> TrialMating::_printPlannedLitter()
     if (!self)
         co_return;
     auto locating = PlatformServices::instance().documentsFolder().path();
-    request.folder = co_await locating + QStringLiteral("/pedigrees");
+    request.folder = documents_layout::pedigreeFolder(co_await locating);
     if (!self)
         co_return;
     auto printing = printPlannedLitter(std::move(request), _services.pedigreeStore());
