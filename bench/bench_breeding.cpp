@@ -22,7 +22,7 @@
 #include "database/models/local_date_time.h"
 #include "pages/animal_form/animal_details.h"
 #include "pages/animal_form/breeding_section.h"
-#include "pages/breeding/inbreeding_view.h"
+#include "pages/parts/inbreeding_view.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
 #include "services/app_services.h"

@@ -7,12 +7,12 @@
 #include "database/exchange_store.h"
 #include "database/internal/database.h"
 #include "exchange/csv_export.h"
-#include "services/csv_export_job.h"
-#include "services/csv_import.h"
 #include "exchange/import_planner.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
 #include "services/app_services.h"
+#include "services/csv_export_job.h"
+#include "services/csv_import.h"
 
 #include <benchmark/benchmark.h>
 

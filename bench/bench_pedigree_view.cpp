@@ -19,8 +19,8 @@ const InbreedingTable &theRegister()
     static const std::shared_ptr<const InbreedingTable> table = [] {
         std::vector<LineageRecord> records;
         bench::generateClosedPopulation([&records](const bench::GeneratedAnimal &animal) {
-            records.push_back({animal.id, animal.sireId, animal.damId,
-                               animal.male ? Sex::Male : Sex::Female, animal.born, animal.name});
+            records.push_back({animal.id, animal.sireId, animal.damId, animal.male ? Sex::Male : Sex::Female,
+                               animal.born, animal.name});
         });
         return std::make_shared<const InbreedingTable>(std::make_shared<const PedigreeGraph>(std::move(records)));
     }();

@@ -18,8 +18,7 @@ PedigreeBuilder family()
     builder.add(QStringLiteral("Max"), {}, {}, Sex::Male);
     builder.add(QStringLiteral("Bella"), {}, {}, Sex::Female);
     builder.add(QStringLiteral("Daisy"), {}, {}, Sex::Female);
-    builder.add(QStringLiteral("Bravo"), QStringLiteral("Rex"), QStringLiteral("Bella"), Sex::Male,
-                QDate(2022, 3, 1));
+    builder.add(QStringLiteral("Bravo"), QStringLiteral("Rex"), QStringLiteral("Bella"), Sex::Male, QDate(2022, 3, 1));
     builder.add(QStringLiteral("Alpha"), QStringLiteral("Rex"), QStringLiteral("Bella"), Sex::Female,
                 QDate(2022, 3, 1));
     builder.add(QStringLiteral("Charlie"), QStringLiteral("Rex"), QStringLiteral("Daisy"), {}, QDate(2023, 5, 10));

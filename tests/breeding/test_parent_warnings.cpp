@@ -104,8 +104,7 @@ void TestParentWarnings::warnings()
 void TestParentWarnings::registerCheck()
 {
     PedigreeBuilder builder = family();
-    builder.add(QStringLiteral("Wrong"), QStringLiteral("Bella"), QStringLiteral("Duke"), Sex::Male,
-                day(2018, 1, 1));
+    builder.add(QStringLiteral("Wrong"), QStringLiteral("Bella"), QStringLiteral("Duke"), Sex::Male, day(2018, 1, 1));
     builder.add(QStringLiteral("Selfed"), QStringLiteral("Daisy"), QStringLiteral("Daisy"), Sex::Female,
                 day(2024, 1, 1));
     builder.add(QStringLiteral("Orphan"), {}, {}, Sex::Male, day(2024, 1, 1));

@@ -159,7 +159,9 @@ void TestPedigreeLoops::findsLoopsAmongIndexedAnimals()
 {
     QFETCH(ParentIndices, parents);
     QFETCH(std::vector<bool>, onLoop);
-    const auto parentOf = [&parents](int animal, int which) { return parents[std::size_t(animal)][std::size_t(which)]; };
+    const auto parentOf = [&parents](int animal, int which) {
+        return parents[std::size_t(animal)][std::size_t(which)];
+    };
     QVERIFY(animalsOnParentLoops(int(parents.size()), parentOf) == onLoop);
 }
 

@@ -1,12 +1,12 @@
 #include "support/pedigree_fixture.h"
 
 #include "chart/pedigree_chart.h"
-#include "services/planned_litter.h"
 #include "database/pedigree_store.h"
 #include "fixed_chart.h"
 #include "pages/trial_mating/planned_litter_marks.h"
 #include "pdf/pdf_element.h"
 #include "services/app_services.h"
+#include "services/planned_litter.h"
 #include "support/await_task.h"
 
 #include <QCryptographicHash>

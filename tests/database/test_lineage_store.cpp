@@ -81,7 +81,7 @@ void TestLineageStore::readsEveryRowAsItCan()
     const LineageRecord &record = records[0];
     const QString sexWord = record.sex == Sex::Male ? QStringLiteral("Male")
         : record.sex == Sex::Female                 ? QStringLiteral("Female")
-                                                           : QStringLiteral("Unknown");
+                                                    : QStringLiteral("Unknown");
     const QString date = record.dateOfBirth ? record.dateOfBirth->toString(Qt::ISODate) : QStringLiteral("none");
     QCOMPARE(QStringLiteral("%1 %2 %3 %4").arg(sexWord, date).arg(record.sireId).arg(record.name), expected);
     QCOMPARE(record.damId, Id(7));

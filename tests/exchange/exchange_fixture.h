@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database/models/exchange_data.h"
 #include "database/exchange_store.h"
+#include "database/models/exchange_data.h"
 #include "support/await_task.h"
 #include "support/test_environment.h"
 

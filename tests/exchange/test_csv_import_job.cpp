@@ -1,7 +1,7 @@
 #include "database/database_backup.h"
-#include "services/csv_import.h"
 #include "exchange_fixture.h"
 #include "services/app_services.h"
+#include "services/csv_import.h"
 #include "support/injected_failure.h"
 #include "support/photo_files.h"
 

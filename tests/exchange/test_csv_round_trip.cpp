@@ -1,8 +1,8 @@
 #include "exchange/csv_export.h"
-#include "services/csv_export_job.h"
-#include "services/csv_import.h"
 #include "exchange_fixture.h"
 #include "services/app_services.h"
+#include "services/csv_export_job.h"
+#include "services/csv_import.h"
 #include "support/photo_files.h"
 
 #include <QTemporaryDir>

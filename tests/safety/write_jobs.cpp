@@ -1,7 +1,6 @@
 #include "write_jobs.h"
 
 #include "chart/pedigree_file.h"
-#include "services/document_file.h"
 #include "database/animal_store.h"
 #include "database/breed_store.h"
 #include "database/database_backup.h"
@@ -15,6 +14,7 @@
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
 #include "services/data_care.h"
+#include "services/document_file.h"
 #include "support/await_task.h"
 
 #include <QDateTime>

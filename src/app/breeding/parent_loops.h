@@ -10,7 +10,7 @@ namespace kinlark {
 // lead back to it, or it is its own parent. `parentOf(animal, which)` gives the sire (which 0) or
 // the dam (1), or -1 for none. Tarjan's strongly connected components with a stack of its own,
 // so a chain of any length is fine.
-template<typename ParentOf>
+template <typename ParentOf>
 std::vector<bool> animalsOnParentLoops(int count, ParentOf parentOf)
 {
     std::vector<bool> onLoop(std::size_t(count), false);
@@ -57,7 +57,8 @@ std::vector<bool> animalsOnParentLoops(int count, ParentOf parentOf)
                 continue;
             std::size_t first = component.size();
             while (component[--first] != animal) {}
-            const bool loop = component.size() - first > 1 || parentOf(animal, 0) == animal || parentOf(animal, 1) == animal;
+            const bool loop =
+                component.size() - first > 1 || parentOf(animal, 0) == animal || parentOf(animal, 1) == animal;
             for (std::size_t c = first; c < component.size(); ++c) {
                 onLoop[std::size_t(component[c])] = loop;
                 stacked[std::size_t(component[c])] = false;

@@ -1,7 +1,7 @@
 #include "exchange/import_planner.h"
 
-#include "exchange/cell_values.h"
 #include "breeding/parent_loops.h"
+#include "exchange/cell_values.h"
 #include "exchange/parent_search.h"
 
 namespace kinlark {

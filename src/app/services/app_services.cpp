@@ -5,7 +5,9 @@
 namespace kinlark {
 
 AppServices::AppServices(DatabaseHelper &helper, QObject *parent)
-    : QObject(parent), _helper(helper), _breedingFigures(_animalChanges),
+    : QObject(parent),
+      _helper(helper),
+      _breedingFigures(_animalChanges),
       _clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {}
 

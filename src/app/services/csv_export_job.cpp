@@ -16,8 +16,8 @@ void writeRegisterCsvFile(const RegisterContents &contents, const QString &path)
     const QFileInfo file(path);
     try {
         writeDocumentFile(
-            file.absolutePath(), file.fileName(), [&contents](QIODevice &device) { CsvExport::write(contents, device); },
-            DocumentSharing::readableByAll);
+            file.absolutePath(), file.fileName(),
+            [&contents](QIODevice &device) { CsvExport::write(contents, device); }, DocumentSharing::readableByAll);
     } catch (const DocumentWriteError &error) {
         throw CsvWriteError(QString::fromUtf8(error.what()));
     }

@@ -1,11 +1,11 @@
 #include "services/csv_import.h"
 
-#include "database/models/counted.h"
 #include "async/background.h"
 #include "database/database_backup.h"
 #include "database/database_file.h"
 #include "database/database_helper.h"
 #include "database/exchange_store.h"
+#include "database/models/counted.h"
 #include "exchange/import_planner.h"
 
 #include <QCoroFuture>

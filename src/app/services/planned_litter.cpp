@@ -3,9 +3,9 @@
 #include "async/background.h"
 #include "chart/pedigree_chart.h"
 #include "chart/pedigree_file.h"
-#include "services/document_file.h"
 #include "database/pedigree_store.h"
 #include "pdf/pdf_element.h"
+#include "services/document_file.h"
 
 #include <QCoroFuture>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "database/animal_store.h"
 #include "pages/animal_form/breeding_section.h"
-#include "pages/breeding/inbreeding_view.h"
+#include "pages/parts/inbreeding_view.h"
 #include "support/await_task.h"
 #include "support/statement_log.h"
 

@@ -3,7 +3,7 @@
 #include "pages/animal_form/breeding_section.h"
 #include "pages/animal_form/parent_lookup.h"
 #include "pages/animals/animals.h"
-#include "pages/breeding/inbreeding_view.h"
+#include "pages/parts/inbreeding_view.h"
 #include "pages/trial_mating/trial_mating.h"
 #include "support/fake_platform.h"
 #include "support/pdf_reader.h"

@@ -26,5 +26,4 @@ struct Animal : BaseModel
     Row toMap() const override;
 };
 
-
 } // namespace kinlark

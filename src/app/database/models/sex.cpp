@@ -11,15 +11,15 @@ struct SexName
 };
 
 constexpr SexName breedersWords[] = {
-    {Sex::Male, u"m"},          {Sex::Male, u"male"},       {Sex::Male, u"dog"},        {Sex::Male, u"buck"},
-    {Sex::Male, u"sire"},       {Sex::Male, u"stallion"},   {Sex::Male, u"ram"},        {Sex::Male, u"boar"},
-    {Sex::Male, u"bull"},       {Sex::Male, u"tom"},        {Sex::Male, u"jack"},       {Sex::Male, u"cock"},
-    {Sex::Male, u"rüde"},       {Sex::Male, u"männlich"},   {Sex::Male, u"mâle"},       {Sex::Male, u"macho"},
-    {Sex::Female, u"f"},        {Sex::Female, u"female"},   {Sex::Female, u"bitch"},    {Sex::Female, u"doe"},
-    {Sex::Female, u"dam"},      {Sex::Female, u"mare"},     {Sex::Female, u"ewe"},      {Sex::Female, u"sow"},
-    {Sex::Female, u"cow"},      {Sex::Female, u"queen"},    {Sex::Female, u"jenny"},    {Sex::Female, u"hen"},
-    {Sex::Female, u"hündin"},   {Sex::Female, u"w"},        {Sex::Female, u"weiblich"}, {Sex::Female, u"femelle"},
-    {Sex::Female, u"hembra"},   {Sex::Unknown, u"u"},       {Sex::Unknown, u"unknown"},
+    {Sex::Male, u"m"},        {Sex::Male, u"male"},     {Sex::Male, u"dog"},        {Sex::Male, u"buck"},
+    {Sex::Male, u"sire"},     {Sex::Male, u"stallion"}, {Sex::Male, u"ram"},        {Sex::Male, u"boar"},
+    {Sex::Male, u"bull"},     {Sex::Male, u"tom"},      {Sex::Male, u"jack"},       {Sex::Male, u"cock"},
+    {Sex::Male, u"rüde"},     {Sex::Male, u"männlich"}, {Sex::Male, u"mâle"},       {Sex::Male, u"macho"},
+    {Sex::Female, u"f"},      {Sex::Female, u"female"}, {Sex::Female, u"bitch"},    {Sex::Female, u"doe"},
+    {Sex::Female, u"dam"},    {Sex::Female, u"mare"},   {Sex::Female, u"ewe"},      {Sex::Female, u"sow"},
+    {Sex::Female, u"cow"},    {Sex::Female, u"queen"},  {Sex::Female, u"jenny"},    {Sex::Female, u"hen"},
+    {Sex::Female, u"hündin"}, {Sex::Female, u"w"},      {Sex::Female, u"weiblich"}, {Sex::Female, u"femelle"},
+    {Sex::Female, u"hembra"}, {Sex::Unknown, u"u"},     {Sex::Unknown, u"unknown"},
 };
 
 } // namespace

@@ -1,11 +1,11 @@
 // The pedigree options, generation and opening of the animal form.
 #include "pages/animal_form/animal_details.h"
 
-#include "services/documents_layout.h"
-#include "services/pedigree_generation.h"
 #include "pages/animal_form/pedigree_options_dialog.h"
 #include "platform/platform_services.h"
 #include "services/app_services.h"
+#include "services/documents_layout.h"
+#include "services/pedigree_generation.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/screen_operation.h"

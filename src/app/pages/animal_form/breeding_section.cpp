@@ -1,6 +1,6 @@
 #include "pages/animal_form/breeding_section.h"
 
-#include "pages/breeding/inbreeding_view.h"
+#include "pages/parts/inbreeding_view.h"
 #include "services/breeding_figures_cache.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/screen_operation.h"

@@ -2,10 +2,10 @@
 #include "pages/animals/animals.h"
 
 #include "exchange/csv_export.h"
-#include "services/csv_export_job.h"
 #include "pages/csv_import/csv_import_page.h"
 #include "platform/platform_services.h"
 #include "services/app_services.h"
+#include "services/csv_export_job.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/navigator.h"
 #include "toolkit/screen_operation.h"

@@ -2,7 +2,7 @@
 
 #include "breeding/breeding_words.h"
 #include "breeding/pedigree_places.h"
-#include "pages/breeding/breeding_texts.h"
+#include "pages/parts/breeding_texts.h"
 
 namespace kinlark {
 

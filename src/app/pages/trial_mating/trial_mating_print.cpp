@@ -2,12 +2,12 @@
 #include "pages/trial_mating/trial_mating.h"
 
 #include "async/background.h"
-#include "services/documents_layout.h"
-#include "services/planned_litter.h"
-#include "pages/breeding/breeding_texts.h"
+#include "pages/parts/breeding_texts.h"
 #include "pages/trial_mating/planned_litter_marks.h"
 #include "platform/platform_services.h"
 #include "services/app_services.h"
+#include "services/documents_layout.h"
+#include "services/planned_litter.h"
 #include "toolkit/brief_message.h"
 
 #include <QCoroFuture>

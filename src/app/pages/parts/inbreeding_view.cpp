@@ -1,6 +1,6 @@
-#include "pages/breeding/inbreeding_view.h"
+#include "pages/parts/inbreeding_view.h"
 
-#include "pages/breeding/breeding_texts.h"
+#include "pages/parts/breeding_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

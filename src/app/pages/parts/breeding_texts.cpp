@@ -1,4 +1,4 @@
-#include "pages/breeding/breeding_texts.h"
+#include "pages/parts/breeding_texts.h"
 
 #include <cmath>
 
