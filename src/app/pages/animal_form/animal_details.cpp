@@ -6,7 +6,7 @@
 #include "database/animal_store.h"
 #include "pages/animal_form/animal_photo.h"
 #include "pages/animal_form/custom_field_inputs.h"
-#include "pages/animal_form/parent_lookup.h"
+#include "pages/parts/parent_picker.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/date_field.h"
 #include "toolkit/date_picker.h"
@@ -14,7 +14,6 @@
 #include "toolkit/icons.h"
 #include "toolkit/labeled_input.h"
 #include "toolkit/long_text.h"
-#include "toolkit/message_line.h"
 #include "toolkit/navigator.h"
 #include "toolkit/screen_operation.h"
 
@@ -106,8 +105,8 @@ AnimalDetails::AnimalDetails(AppServices &services, std::optional<Animal> animal
     QMetaObject::invokeMethod(
         this,
         [this] {
-            _checkParent(true);
-            _checkParent(false);
+            _checkParent(ParentPlace::Sire);
+            _checkParent(ParentPlace::Dam);
         },
         Qt::QueuedConnection);
 }
@@ -162,26 +161,22 @@ QWidget *AnimalDetails::_buildBody()
     column->addWidget(_customFieldInputs);
 
     column->addWidget(formHeading(QStringLiteral("Parents")));
-    _sireLookup = new ParentLookup(QStringLiteral("Sire (Father)"), QStringLiteral("m"), _services.animalStore(), body);
-    _sireLookup->input()->setObjectName(QStringLiteral("sireInput"));
-    connect(_sireLookup, &ParentLookup::parentChosen, this, [this](const Animal &sire) {
+    _sirePicker = new ParentPicker(ParentPlace::Sire, _services.animalStore(), _services.breedingFigures(), body);
+    _sirePicker->input()->setObjectName(QStringLiteral("sireInput"));
+    connect(_sirePicker, &ParentPicker::parentChosen, this, [this](const Animal &sire) {
         _sireId = sire.id;
-        _checkParent(true);
+        _checkParent(ParentPlace::Sire);
     });
-    column->addWidget(_sireLookup);
-    _sireWarnings = new MessageLine(body);
-    _sireWarnings->setObjectName(QStringLiteral("sireWarnings"));
-    column->addWidget(_sireWarnings);
-    _damLookup = new ParentLookup(QStringLiteral("Dam (Mother)"), QStringLiteral("f"), _services.animalStore(), body);
-    _damLookup->input()->setObjectName(QStringLiteral("damInput"));
-    connect(_damLookup, &ParentLookup::parentChosen, this, [this](const Animal &dam) {
+    connect(_sirePicker, &ParentPicker::checked, this, &AnimalDetails::parentChecked);
+    column->addWidget(_sirePicker);
+    _damPicker = new ParentPicker(ParentPlace::Dam, _services.animalStore(), _services.breedingFigures(), body);
+    _damPicker->input()->setObjectName(QStringLiteral("damInput"));
+    connect(_damPicker, &ParentPicker::parentChosen, this, [this](const Animal &dam) {
         _damId = dam.id;
-        _checkParent(false);
+        _checkParent(ParentPlace::Dam);
     });
-    column->addWidget(_damLookup);
-    _damWarnings = new MessageLine(body);
-    _damWarnings->setObjectName(QStringLiteral("damWarnings"));
-    column->addWidget(_damWarnings);
+    connect(_damPicker, &ParentPicker::checked, this, &AnimalDetails::parentChecked);
+    column->addWidget(_damPicker);
 
     auto *saveButton = new QPushButton(QStringLiteral("Save Animal"), body);
     saveButton->setObjectName(QStringLiteral("saveAnimalButton"));
@@ -198,8 +193,10 @@ QWidget *AnimalDetails::_buildBody()
     connect(cancelButton, &QPushButton::clicked, this, [this] { Navigator::of(this)->pop(this); });
     column->addWidget(cancelButton);
 
-    if (_animalId)
+    if (_animalId) {
         column->addWidget(_buildBreedingSection());
+        column->addWidget(_buildFamilySection());
+    }
     column->addStretch();
     return body;
 }
@@ -221,8 +218,8 @@ QWidget *AnimalDetails::_buildSexGroup()
                 return;
             _selectedSex = code;
             // The warnings about the parents tell of the animal as "his" or "her".
-            _checkParent(true);
-            _checkParent(false);
+            _checkParent(ParentPlace::Sire);
+            _checkParent(ParentPlace::Dam);
         });
     }
     return group;
@@ -252,8 +249,8 @@ QCoro::Task<> AnimalDetails::_selectDate()
         _dateOfBirth = LocalDateTime::fromDate(*chosen);
         _dateField->setDate(*chosen);
         // Whether a parent was born after the animal may have changed.
-        _checkParent(true);
-        _checkParent(false);
+        _checkParent(ParentPlace::Sire);
+        _checkParent(ParentPlace::Dam);
     } catch (...) {
         // The picker only fails when the form goes away while it is open.
     }
