@@ -6,10 +6,10 @@
 #include "database/animal_store.h"
 #include "pages/animal_form/animal_photo.h"
 #include "pages/animal_form/custom_field_inputs.h"
+#include "pages/parts/birth_date_and_breed.h"
 #include "pages/parts/parent_picker.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/date_field.h"
-#include "toolkit/date_picker.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/icons.h"
 #include "toolkit/labeled_input.h"
@@ -35,9 +35,6 @@
 namespace kinlark {
 
 namespace {
-
-const QDate firstBirthDate(2000, 1, 1);
-const QDate lastBirthDate(2100, 1, 1);
 
 struct SexChoice
 {
@@ -237,23 +234,18 @@ void AnimalDetails::_refreshTitleBar()
 QCoro::Task<> AnimalDetails::_selectDate()
 {
     QPointer self(this);
-    try {
-        const QDate initial = _dateOfBirth ? _dateOfBirth->date() : QDate::currentDate();
-        auto picking = showDatePicker(this, initial, firstBirthDate, lastBirthDate);
-        const std::optional<QDate> chosen = co_await picking;
-        if (!self || !chosen)
-            co_return;
-        // Confirming the date already set keeps the stored value (and any time of day it has).
-        if (_dateOfBirth && _dateOfBirth->date() == *chosen)
-            co_return;
-        _dateOfBirth = LocalDateTime::fromDate(*chosen);
-        _dateField->setDate(*chosen);
-        // Whether a parent was born after the animal may have changed.
-        _checkParent(ParentPlace::Sire);
-        _checkParent(ParentPlace::Dam);
-    } catch (...) {
-        // The picker only fails when the form goes away while it is open.
-    }
+    auto picking = pickBirthDate(this, _dateOfBirth ? std::optional<QDate>(_dateOfBirth->date()) : std::nullopt);
+    const std::optional<QDate> chosen = co_await picking;
+    if (!self || !chosen)
+        co_return;
+    // Confirming the date already set keeps the stored value (and any time of day it has).
+    if (_dateOfBirth && _dateOfBirth->date() == *chosen)
+        co_return;
+    _dateOfBirth = LocalDateTime::fromDate(*chosen);
+    _dateField->setDate(*chosen);
+    // Whether a parent was born after the animal may have changed.
+    _checkParent(ParentPlace::Sire);
+    _checkParent(ParentPlace::Dam);
 }
 
 bool AnimalDetails::_validateForm()

@@ -2,10 +2,10 @@
 #include "pages/litter/new_litter.h"
 
 #include "pages/litter/offspring_row.h"
+#include "pages/parts/birth_date_and_breed.h"
 #include "pages/parts/parent_picker.h"
 #include "services/app_services.h"
 #include "toolkit/date_field.h"
-#include "toolkit/date_picker.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/labeled_input.h"
 #include "toolkit/screen_operation.h"
@@ -19,13 +19,6 @@
 #include <QVBoxLayout>
 
 namespace kinlark {
-
-namespace {
-
-const QDate firstBirthDate(2000, 1, 1);
-const QDate lastBirthDate(2100, 1, 1);
-
-} // namespace
 
 NewLitter::NewLitter(AppServices &services, std::optional<LitterParent> sire, std::optional<LitterParent> dam,
                      QWidget *parent)
@@ -179,16 +172,7 @@ QCoro::Task<> NewLitter::_loadBreeds()
 // "No Breed" and every breed, the chosen one shown when it is among them.
 void NewLitter::_refreshBreedDropdown()
 {
-    const QSignalBlocker blocker(_breedDropdown);
-    _breedDropdown->clear();
-    _breedDropdown->addItem(QStringLiteral("No Breed"));
-    int shown = 0;
-    for (const Breed &breed : _breeds) {
-        _breedDropdown->addItem(breed.name, breed.id ? QVariant::fromValue(*breed.id) : QVariant());
-        if (_selectedBreedId && breed.id == _selectedBreedId)
-            shown = _breedDropdown->count() - 1;
-    }
-    _breedDropdown->setCurrentIndex(shown);
+    fillBreedDropdown(_breedDropdown, _breeds, _selectedBreedId);
 }
 
 // The dam's breed, else the sire's, until the user chooses one.
@@ -206,21 +190,14 @@ void NewLitter::_presetBreed()
 QCoro::Task<> NewLitter::_selectDate()
 {
     QPointer self(this);
-    try {
-        const QDate initial = _dateOfBirth ? _dateOfBirth->date() : QDate::currentDate();
-        auto picking = showDatePicker(this, initial, firstBirthDate, lastBirthDate);
-        const std::optional<QDate> chosen = co_await picking;
-        if (!self || !chosen)
-            co_return;
-        if (_dateOfBirth && _dateOfBirth->date() == *chosen)
-            co_return;
-        _dateOfBirth = LocalDateTime::fromDate(*chosen);
-        _dateField->setDate(*chosen);
-        // Whether a parent was born after the litter may have changed.
-        _checkParents();
-    } catch (...) {
-        // The picker only fails when the screen goes away while it is open.
-    }
+    auto picking = pickBirthDate(this, _dateOfBirth ? std::optional<QDate>(_dateOfBirth->date()) : std::nullopt);
+    const std::optional<QDate> chosen = co_await picking;
+    if (!self || !chosen || (_dateOfBirth && _dateOfBirth->date() == *chosen))
+        co_return;
+    _dateOfBirth = LocalDateTime::fromDate(*chosen);
+    _dateField->setDate(*chosen);
+    // Whether a parent was born after the litter may have changed.
+    _checkParents();
 }
 
 } // namespace kinlark
