@@ -57,9 +57,10 @@ private:
     void open(const QString &name)
     {
         _opened = std::make_unique<OpenedForm>(_env->services(), _rows->animal(name));
-        QVERIFY(_opened->loaded());
         QVERIFY(section(_opened->form));
+        // Watched before the event loop runs, which starts the load.
         OperationWatch loading(section(_opened->form), QStringLiteral("loadFamily"));
+        QVERIFY(_opened->loaded());
         QVERIFY(loading.waitFor(1));
     }
 

@@ -161,7 +161,7 @@ private slots:
         QApplication::setActiveWindow(_window->root.get());
         QTRY_COMPARE(QApplication::focusWidget(), dateField->lineEdit());
         auto *breed = litter->findChild<QComboBox *>(QStringLiteral("litterBreedDropdown"));
-        QCOMPARE(breed->currentText(), QStringLiteral("Beagle"));
+        QTRY_COMPARE(breed->currentText(), QStringLiteral("Beagle")); // once the breeds are loaded
         press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), breed);
         press(Qt::Key_Tab);

@@ -6,6 +6,7 @@
 #include "toolkit/brief_message.h"
 #include "toolkit/navigator.h"
 #include "toolkit/screen_operation.h"
+#include "toolkit/scroll_into_view.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -61,6 +62,7 @@ void NewLitter::_onEnterInRow(OffspringRow *row)
         return;
     OffspringRow *next = std::next(found) == _rows.end() ? _addRow() : *std::next(found);
     next->nameInput()->setFocus(Qt::OtherFocusReason);
+    scrollIntoView(next);
 }
 
 // The checks run in the order names, date, parents, distinct names; the first that fails is told:
