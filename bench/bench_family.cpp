@@ -1,19 +1,23 @@
 // Litters and families. A litter of 12 written through the litter store, from the call to its
 // committed transaction (and the change announced). An animal's family in a register of 100,000
 // held in memory: a sire with 5,000 offspring (in litters of 5 to 12 with 150 dams over the
-// years; his own sire has 40 more) and an animal with no offspring; and the offspring index the
-// family reads, built once per register.
+// years; his own sire has 40 more) and an animal with no offspring, computed and also painted as
+// the form's Family section paints it; and the offspring index the family reads, built once per
+// register.
 #include "breeding/family.h"
 #include "breeding/inbreeding_table.h"
 #include "database/database_helper.h"
 #include "database/litter_store.h"
+#include "pages/animal_form/family_list_model.h"
+#include "pages/animal_form/family_section.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCoroTask>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <random>
@@ -93,6 +97,23 @@ void BM_Family(benchmark::State &state)
     state.counters["half_sibs"] = double(family.halfSiblingsBySire.size() + family.halfSiblingsByDam.size());
 }
 
+// The Family section's list for the animal of argument 0 (as above): the family computed, its lines
+// made and the list painted as it shows on the form.
+void BM_FamilySectionPainted(benchmark::State &state)
+{
+    const InbreedingTable &table = theRegister();
+    const Id animal = state.range(0) == 1 ? champion : table.graph().record(table.graph().size() - 1).id;
+    FamilyListModel model;
+    FamilyList list(&model);
+    list.resize(448, FamilyList::maximumHeight);
+    for (auto _ : state) {
+        model.setFamily(animalFamily(table, animal));
+        const QPixmap painted = list.grab();
+        benchmark::DoNotOptimize(painted.cacheKey());
+    }
+    state.counters["lines"] = model.rowCount();
+}
+
 // The index every family is read from, made once with each table.
 void BM_OffspringIndex(benchmark::State &state)
 {
@@ -129,11 +150,15 @@ void BM_SaveLitterOf12(benchmark::State &state)
 
 BENCHMARK(BM_SaveLitterOf12)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Family)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FamilySectionPainted)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OffspringIndex)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    // The Family section is painted off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     QTemporaryDir documents;
     PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents.path()));
     DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);

@@ -1,6 +1,6 @@
 #include "breeding_register_fixture.h"
 
-#include "pages/animal_form/parent_lookup.h"
+#include "pages/parts/parent_lookup.h"
 #include "toolkit/message_line.h"
 
 #include <QLineEdit>

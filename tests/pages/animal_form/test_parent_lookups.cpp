@@ -1,6 +1,6 @@
 #include "support/register_fixture.h"
 
-#include "pages/animal_form/parent_lookup.h"
+#include "pages/parts/parent_lookup.h"
 #include "support/worker_hold.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "pages/pedigree_check/pedigree_check.h"
 #include "pages/pedigree_check/pedigree_problem_model.h"
 
-#include "pages/animal_form/parent_lookup.h"
+#include "pages/parts/parent_lookup.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>

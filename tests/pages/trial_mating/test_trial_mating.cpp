@@ -1,9 +1,9 @@
 #include "pages/animal_form/breeding_register_fixture.h"
 
 #include "pages/animal_form/breeding_section.h"
-#include "pages/animal_form/parent_lookup.h"
 #include "pages/animals/animals.h"
 #include "pages/parts/inbreeding_view.h"
+#include "pages/parts/parent_lookup.h"
 #include "pages/trial_mating/trial_mating.h"
 #include "support/fake_platform.h"
 #include "support/pdf_reader.h"

@@ -11,6 +11,9 @@ namespace kinlark {
 // code is an unknown sex).
 enum class Sex : unsigned char { Unknown, Male, Female };
 
+// The choices the forms offer, in their order.
+inline constexpr Sex sexChoices[] = {Sex::Unknown, Sex::Male, Sex::Female};
+
 Sex sexOfCode(QStringView code);
 Sex sexOfCode(char code);
 // "m", "f" or "u".

@@ -6,15 +6,14 @@
 #include "database/animal_store.h"
 #include "pages/animal_form/animal_photo.h"
 #include "pages/animal_form/custom_field_inputs.h"
-#include "pages/animal_form/parent_lookup.h"
+#include "pages/parts/birth_date_and_breed.h"
+#include "pages/parts/parent_picker.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/date_field.h"
-#include "toolkit/date_picker.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/icons.h"
 #include "toolkit/labeled_input.h"
 #include "toolkit/long_text.h"
-#include "toolkit/message_line.h"
 #include "toolkit/navigator.h"
 #include "toolkit/screen_operation.h"
 
@@ -36,16 +35,6 @@
 namespace kinlark {
 
 namespace {
-
-const QDate firstBirthDate(2000, 1, 1);
-const QDate lastBirthDate(2100, 1, 1);
-
-struct SexChoice
-{
-    const char *code;
-    const char *label;
-};
-constexpr SexChoice sexChoices[] = {{"u", "Unknown"}, {"m", "Male"}, {"f", "Female"}};
 
 // A radio choice that answers clicks anywhere in its part of the row, not only on its circle and text.
 class WideRadioButton : public QRadioButton
@@ -106,8 +95,8 @@ AnimalDetails::AnimalDetails(AppServices &services, std::optional<Animal> animal
     QMetaObject::invokeMethod(
         this,
         [this] {
-            _checkParent(true);
-            _checkParent(false);
+            _checkParent(ParentPlace::Sire);
+            _checkParent(ParentPlace::Dam);
         },
         Qt::QueuedConnection);
 }
@@ -162,26 +151,22 @@ QWidget *AnimalDetails::_buildBody()
     column->addWidget(_customFieldInputs);
 
     column->addWidget(formHeading(QStringLiteral("Parents")));
-    _sireLookup = new ParentLookup(QStringLiteral("Sire (Father)"), QStringLiteral("m"), _services.animalStore(), body);
-    _sireLookup->input()->setObjectName(QStringLiteral("sireInput"));
-    connect(_sireLookup, &ParentLookup::parentChosen, this, [this](const Animal &sire) {
+    _sirePicker = new ParentPicker(ParentPlace::Sire, _services.animalStore(), _services.breedingFigures(), body);
+    _sirePicker->input()->setObjectName(QStringLiteral("sireInput"));
+    connect(_sirePicker, &ParentPicker::parentChosen, this, [this](const Animal &sire) {
         _sireId = sire.id;
-        _checkParent(true);
+        _checkParent(ParentPlace::Sire);
     });
-    column->addWidget(_sireLookup);
-    _sireWarnings = new MessageLine(body);
-    _sireWarnings->setObjectName(QStringLiteral("sireWarnings"));
-    column->addWidget(_sireWarnings);
-    _damLookup = new ParentLookup(QStringLiteral("Dam (Mother)"), QStringLiteral("f"), _services.animalStore(), body);
-    _damLookup->input()->setObjectName(QStringLiteral("damInput"));
-    connect(_damLookup, &ParentLookup::parentChosen, this, [this](const Animal &dam) {
+    connect(_sirePicker, &ParentPicker::checked, this, &AnimalDetails::parentChecked);
+    column->addWidget(_sirePicker);
+    _damPicker = new ParentPicker(ParentPlace::Dam, _services.animalStore(), _services.breedingFigures(), body);
+    _damPicker->input()->setObjectName(QStringLiteral("damInput"));
+    connect(_damPicker, &ParentPicker::parentChosen, this, [this](const Animal &dam) {
         _damId = dam.id;
-        _checkParent(false);
+        _checkParent(ParentPlace::Dam);
     });
-    column->addWidget(_damLookup);
-    _damWarnings = new MessageLine(body);
-    _damWarnings->setObjectName(QStringLiteral("damWarnings"));
-    column->addWidget(_damWarnings);
+    connect(_damPicker, &ParentPicker::checked, this, &AnimalDetails::parentChecked);
+    column->addWidget(_damPicker);
 
     auto *saveButton = new QPushButton(QStringLiteral("Save Animal"), body);
     saveButton->setObjectName(QStringLiteral("saveAnimalButton"));
@@ -198,8 +183,10 @@ QWidget *AnimalDetails::_buildBody()
     connect(cancelButton, &QPushButton::clicked, this, [this] { Navigator::of(this)->pop(this); });
     column->addWidget(cancelButton);
 
-    if (_animalId)
+    if (_animalId) {
         column->addWidget(_buildBreedingSection());
+        column->addWidget(_buildFamilySection());
+    }
     column->addStretch();
     return body;
 }
@@ -210,9 +197,9 @@ QWidget *AnimalDetails::_buildSexGroup()
     group->setObjectName(QStringLiteral("sexGroup"));
     auto *row = new QHBoxLayout(group);
     _sexChoices = new QButtonGroup(group);
-    for (const SexChoice &choice : sexChoices) {
-        auto *button = new WideRadioButton(QString::fromLatin1(choice.label), group);
-        const QString code = QString::fromLatin1(choice.code);
+    for (const Sex sex : sexChoices) {
+        auto *button = new WideRadioButton(sexWord(sex), group);
+        const QString code = sexCode(sex);
         button->setChecked(_selectedSex == code);
         _sexChoices->addButton(button);
         row->addWidget(button, 1);
@@ -221,8 +208,8 @@ QWidget *AnimalDetails::_buildSexGroup()
                 return;
             _selectedSex = code;
             // The warnings about the parents tell of the animal as "his" or "her".
-            _checkParent(true);
-            _checkParent(false);
+            _checkParent(ParentPlace::Sire);
+            _checkParent(ParentPlace::Dam);
         });
     }
     return group;
@@ -240,23 +227,18 @@ void AnimalDetails::_refreshTitleBar()
 QCoro::Task<> AnimalDetails::_selectDate()
 {
     QPointer self(this);
-    try {
-        const QDate initial = _dateOfBirth ? _dateOfBirth->date() : QDate::currentDate();
-        auto picking = showDatePicker(this, initial, firstBirthDate, lastBirthDate);
-        const std::optional<QDate> chosen = co_await picking;
-        if (!self || !chosen)
-            co_return;
-        // Confirming the date already set keeps the stored value (and any time of day it has).
-        if (_dateOfBirth && _dateOfBirth->date() == *chosen)
-            co_return;
-        _dateOfBirth = LocalDateTime::fromDate(*chosen);
-        _dateField->setDate(*chosen);
-        // Whether a parent was born after the animal may have changed.
-        _checkParent(true);
-        _checkParent(false);
-    } catch (...) {
-        // The picker only fails when the form goes away while it is open.
-    }
+    auto picking = pickBirthDate(this, _dateOfBirth ? std::optional<QDate>(_dateOfBirth->date()) : std::nullopt);
+    const std::optional<QDate> chosen = co_await picking;
+    if (!self || !chosen)
+        co_return;
+    // Confirming the date already set keeps the stored value (and any time of day it has).
+    if (_dateOfBirth && _dateOfBirth->date() == *chosen)
+        co_return;
+    _dateOfBirth = LocalDateTime::fromDate(*chosen);
+    _dateField->setDate(*chosen);
+    // Whether a parent was born after the animal may have changed.
+    _checkParent(ParentPlace::Sire);
+    _checkParent(ParentPlace::Dam);
 }
 
 bool AnimalDetails::_validateForm()

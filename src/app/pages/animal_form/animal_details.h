@@ -1,9 +1,11 @@
 #pragma once
 
+#include "breeding/parent_warnings.h"
 #include "database/animal_store.h"
 #include "database/models/animal.h"
 #include "database/models/breed.h"
 #include "database/models/local_date_time.h"
+#include "pages/animal_form/place_menu.h"
 #include "toolkit/page.h"
 
 #include <QCoroTask>
@@ -25,8 +27,8 @@ class BreedingSection;
 class CustomFieldInputs;
 class DateField;
 class LabeledInput;
-class MessageLine;
-class ParentLookup;
+class ParentPicker;
+class FamilySection;
 class ScreenOperation;
 
 // The form on which one animal is created or edited. It keeps the animal's state and composes the
@@ -35,8 +37,9 @@ class ScreenOperation;
 // by piece: animal_details.cpp (core fields and saving), animal_details_breed.cpp (the breed and
 // its custom field values), animal_details_parents.cpp (the parents' names on opening) and
 // animal_details_pedigree.cpp (the pedigree options and opening; the chart is made by
-// chart/pedigree_generation) and animal_details_breeding.cpp (the warnings beside the parent
-// lookups, the Breeding section of a saved animal and the trial mating it opens). After a
+// chart/pedigree_generation), animal_details_breeding.cpp (the warnings beside the parent
+// lookups, the Breeding section of a saved animal and the trial mating it opens) and
+// animal_details_family.cpp (the Family section, the relatives' forms and the litters it opens). After a
 // successful save it closes itself with the result true.
 //
 // Its operations run as ScreenOperations named after them ("loadBreeds", "loadInitialParentNames",
@@ -88,8 +91,19 @@ private:
     QWidget *_buildBreedingSection();
     // Warns about the chosen sire (or dam): it would make the animal its own ancestor, was born
     // after it, or is of the other sex. Advice only; a failed read shows none.
-    QCoro::Task<> _checkParent(bool sire);
+    void _checkParent(ParentPlace place);
     QCoro::Task<> _openTrialMating();
+    // This animal's place as a parent: by its sex, or, when unknown, as the user chooses in a menu
+    // under `anchor` (None when the menu closes without a choice).
+    QCoro::Task<PlaceAnswer> _placeOfThisAnimal(QWidget *anchor, QString menuName);
+
+    // --- family (animal_details_family.cpp) ---
+    // A saved animal's Family section, after the Breeding section.
+    QWidget *_buildFamilySection();
+    // Opens the form of _relativeToOpen over this one and waits until it closes.
+    QCoro::Task<> _openRelative();
+    // Opens the New Litter screen with this animal in its place as a parent.
+    QCoro::Task<> _openNewLitter();
 
     // --- pedigree (animal_details_pedigree.cpp) ---
     QCoro::Task<> _showPedigreeOptions();
@@ -120,14 +134,10 @@ private:
     // The parts.
     AnimalPhoto *_photo = nullptr;
     CustomFieldInputs *_customFieldInputs = nullptr;
-    ParentLookup *_sireLookup = nullptr;
-    ParentLookup *_damLookup = nullptr;
-    MessageLine *_sireWarnings = nullptr;
-    MessageLine *_damWarnings = nullptr;
+    ParentPicker *_sirePicker = nullptr;
+    ParentPicker *_damPicker = nullptr;
     BreedingSection *_breedingSection = nullptr;
-    // Raised by every check of a parent; an answer is shown only while its number is current.
-    int _sireCheck = 0;
-    int _damCheck = 0;
+    FamilySection *_familySection = nullptr;
 
     // Widgets of the core.
     QToolButton *_pedigreeButton = nullptr;
@@ -143,6 +153,10 @@ private:
     ScreenOperation *_saveOperation = nullptr;
     ScreenOperation *_generateOperation = nullptr;
     ScreenOperation *_openOperation = nullptr;
+    ScreenOperation *_openRelativeOperation = nullptr;
+    ScreenOperation *_openLitterOperation = nullptr;
+    // The relative whose form _openRelative opens.
+    Id _relativeToOpen = 0;
 };
 
 } // namespace kinlark

@@ -5,6 +5,7 @@
 
 #include "database/animal_store.h"
 #include "pages/animal_form/custom_field_inputs.h"
+#include "pages/parts/birth_date_and_breed.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -31,16 +32,7 @@ QCoro::Task<> AnimalDetails::_loadBreeds()
 // "No Breed" and every breed; the entry shown is the chosen breed when it is among them.
 void AnimalDetails::_refreshBreedDropdown()
 {
-    const QSignalBlocker blocker(_breedDropdown);
-    _breedDropdown->clear();
-    _breedDropdown->addItem(QStringLiteral("No Breed"));
-    int shown = 0;
-    for (const Breed &breed : _breeds) {
-        _breedDropdown->addItem(breed.name, breed.id ? QVariant::fromValue(*breed.id) : QVariant());
-        if (_selectedBreedId && breed.id == _selectedBreedId)
-            shown = _breedDropdown->count() - 1;
-    }
-    _breedDropdown->setCurrentIndex(shown);
+    fillBreedDropdown(_breedDropdown, _breeds, _selectedBreedId);
 }
 
 void AnimalDetails::_onBreedChosen(int index)

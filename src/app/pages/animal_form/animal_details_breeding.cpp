@@ -2,20 +2,17 @@
 // section and the trial mating it opens.
 #include "pages/animal_form/animal_details.h"
 
-#include "async/finish_once.h"
 #include "pages/animal_form/breeding_section.h"
-#include "pages/animal_form/parent_lookup.h"
+#include "pages/animal_form/place_menu.h"
+#include "pages/parts/parent_picker.h"
 #include "pages/trial_mating/trial_mating.h"
 #include "services/app_services.h"
-#include "toolkit/message_line.h"
 #include "toolkit/navigator.h"
 
 #include <QCoroFuture>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 namespace kinlark {
 
@@ -26,31 +23,21 @@ Sex lineageSex(const std::optional<QString> &code)
     return code ? sexOfCode(*code) : Sex::Unknown;
 }
 
-enum class Place { None, Sire, Dam };
-
-// Asks, in a menu under `anchor`, whether an animal of unknown sex takes the sire's or the dam's
-// place. The answer comes when the menu closes: None when it closed without a choice.
-QFuture<Place> askPlace(QWidget *anchor)
-{
-    auto *menu = new QMenu(anchor);
-    menu->setObjectName(QStringLiteral("trialMatingPlaceMenu"));
-    const FinishOnce<Place> answer(Place::None);
-    QObject::connect(menu->addAction(QStringLiteral("As sire")), &QAction::triggered, menu,
-                     [answer] { answer.finish(Place::Sire); });
-    QObject::connect(menu->addAction(QStringLiteral("As dam")), &QAction::triggered, menu,
-                     [answer] { answer.finish(Place::Dam); });
-    // A chosen entry is triggered after the menu hides: that nothing was chosen is known a turn later.
-    QObject::connect(menu, &QMenu::aboutToHide, menu, [answer, menu] {
-        QTimer::singleShot(0, menu, [answer, menu] {
-            answer.finish(Place::None);
-            menu->deleteLater();
-        });
-    });
-    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
-    return answer.future();
-}
-
 } // namespace
+
+QCoro::Task<PlaceAnswer> AnimalDetails::_placeOfThisAnimal(QWidget *anchor, QString menuName)
+{
+    switch (lineageSex(_selectedSex)) {
+    case Sex::Male:
+        co_return PlaceAnswer::Sire;
+    case Sex::Female:
+        co_return PlaceAnswer::Dam;
+    case Sex::Unknown:
+        break;
+    }
+    auto asking = askParentPlace(anchor, menuName);
+    co_return co_await asking;
+}
 
 QWidget *AnimalDetails::_buildBreedingSection()
 {
@@ -59,36 +46,14 @@ QWidget *AnimalDetails::_buildBreedingSection()
     return _breedingSection;
 }
 
-QCoro::Task<> AnimalDetails::_checkParent(bool sire)
+void AnimalDetails::_checkParent(ParentPlace place)
 {
-    QPointer self(this);
-    MessageLine *line = sire ? _sireWarnings : _damWarnings;
-    ParentLookup *lookup = sire ? _sireLookup : _damLookup;
-    const int check = ++(sire ? _sireCheck : _damCheck);
-    const OptionalId parent = sire ? _sireId : _damId;
-    if (!parent || *parent <= 0) {
-        line->setMessages({});
-        co_return;
-    }
     OffspringInForm offspring{_animalId, _name, lineageSex(_selectedSex),
                               _dateOfBirth ? std::optional<QDate>(_dateOfBirth->date()) : std::nullopt};
-    QStringList warnings;
-    try {
-        auto checking = _services.breedingFigures().parentWarnings(std::move(offspring), *parent,
-                                                                   sire ? ParentPlace::Sire : ParentPlace::Dam);
-        warnings = co_await checking;
-    } catch (...) {
-        if (self)
-            emit parentChecked();
-        co_return;
-    }
-    if (!self)
-        co_return;
-    if (check == (sire ? _sireCheck : _damCheck)) {
-        line->setMessages(warnings);
-        lookup->input()->setAccessibleDescription(warnings.join(QLatin1Char('\n')));
-    }
-    emit parentChecked();
+    if (place == ParentPlace::Sire)
+        _sirePicker->check(std::move(offspring), _sireId);
+    else
+        _damPicker->check(std::move(offspring), _damId);
 }
 
 // Opens the trial mating with this animal in the sire's place when male, the dam's when female;
@@ -99,27 +64,15 @@ QCoro::Task<> AnimalDetails::_openTrialMating()
         co_return;
     QPointer self(this);
     const TrialParent animal{*_animalId, _name};
-    Place place = Place::None;
-    switch (lineageSex(_selectedSex)) {
-    case Sex::Male:
-        place = Place::Sire;
-        break;
-    case Sex::Female:
-        place = Place::Dam;
-        break;
-    case Sex::Unknown: {
-        auto asking = askPlace(_breedingSection->trialMatingButton());
-        place = co_await asking;
-        if (!self)
-            co_return;
-        break;
-    }
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (place == Place::None || !navigator)
+    auto asking = _placeOfThisAnimal(_breedingSection->trialMatingButton(), QStringLiteral("trialMatingPlaceMenu"));
+    const PlaceAnswer place = co_await asking;
+    if (!self)
         co_return;
-    auto *trial = place == Place::Sire ? new TrialMating(_services, animal, std::nullopt)
-                                       : new TrialMating(_services, std::nullopt, animal);
+    Navigator *navigator = Navigator::of(this);
+    if (place == PlaceAnswer::None || !navigator)
+        co_return;
+    auto *trial = place == PlaceAnswer::Sire ? new TrialMating(_services, animal, std::nullopt)
+                                             : new TrialMating(_services, std::nullopt, animal);
     auto showing = navigator->push(trial);
     co_await showing;
 }

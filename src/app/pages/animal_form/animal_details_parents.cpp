@@ -4,7 +4,7 @@
 #include "services/app_services.h"
 
 #include "database/animal_store.h"
-#include "pages/animal_form/parent_lookup.h"
+#include "pages/parts/parent_picker.h"
 
 #include <QPointer>
 
@@ -24,7 +24,7 @@ QCoro::Task<> AnimalDetails::_loadInitialParentNames()
             if (!self)
                 co_return;
             if (name && _sireId == sireId)
-                _sireLookup->showInitialName(*name);
+                _sirePicker->showInitialName(*name);
         }
         const OptionalId damId = _damId;
         if (damId && *damId > 0) {
@@ -33,7 +33,7 @@ QCoro::Task<> AnimalDetails::_loadInitialParentNames()
             if (!self)
                 co_return;
             if (name && _damId == damId)
-                _damLookup->showInitialName(*name);
+                _damPicker->showInitialName(*name);
         }
     } catch (...) {}
 }

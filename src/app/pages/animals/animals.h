@@ -49,6 +49,8 @@ private:
     QCoro::Task<> _importCsv();
     // The breeding entries of "More options" (animals_breeding.cpp): "Trial mating…" and "Check pedigrees".
     void _addBreedingEntries();
+    // "Add litter…" in "More options" (animals_litter.cpp).
+    void _addLitterEntries();
     // Shows a page over the list; the list is loaded again when it closes.
     QCoro::Task<> _openRegisterPage(Page *page);
 

@@ -3,9 +3,10 @@
 
 #include "breeding/breeding_words.h"
 #include "breeding/loop_finder.h"
-#include "pages/animal_form/parent_lookup.h"
 #include "pages/parts/breeding_texts.h"
 #include "pages/parts/inbreeding_view.h"
+#include "pages/parts/parent_lookup.h"
+#include "pages/parts/parent_picker.h"
 #include "services/app_services.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/message_line.h"
@@ -72,15 +73,25 @@ TrialMating::TrialMating(AppServices &services, std::optional<TrialParent> sire,
     bodyLayout()->addWidget(scrollArea);
 
     if (_sire)
-        _sireLookup->showInitialName(_sire->name);
+        _sirePicker->showInitialName(_sire->name);
     if (_dam)
-        _damLookup->showInitialName(_dam->name);
+        _damPicker->showInitialName(_dam->name);
     // Written animals may change every figure shown.
     connect(&_services.breedingFigures(), &BreedingFiguresCache::changed, _computing, &ScreenOperation::rerun);
     _computing->startSoon();
 }
 
 TrialMating::~TrialMating() = default;
+
+ParentLookup *TrialMating::sireLookup() const
+{
+    return _sirePicker->lookup();
+}
+
+ParentLookup *TrialMating::damLookup() const
+{
+    return _damPicker->lookup();
+}
 
 QWidget *TrialMating::_buildBody()
 {
@@ -90,23 +101,17 @@ QWidget *TrialMating::_buildBody()
     column->setSpacing(12);
 
     column->addWidget(formHeading(QStringLiteral("Parents")));
-    _sireLookup = new ParentLookup(QStringLiteral("Sire (Father)"), QStringLiteral("m"), _services.animalStore(), body);
-    _sireLookup->input()->setObjectName(QStringLiteral("trialSireInput"));
-    connect(_sireLookup, &ParentLookup::parentChosen, this,
+    _sirePicker = new ParentPicker(ParentPlace::Sire, _services.animalStore(), _services.breedingFigures(), body);
+    _sirePicker->input()->setObjectName(QStringLiteral("trialSireInput"));
+    connect(_sirePicker, &ParentPicker::parentChosen, this,
             [this](const Animal &sire) { _choose(true, sire.id.value_or(0), sire.name); });
-    column->addWidget(_sireLookup);
-    _sireWarnings = new MessageLine(body);
-    _sireWarnings->setObjectName(QStringLiteral("sireWarnings"));
-    column->addWidget(_sireWarnings);
+    column->addWidget(_sirePicker);
 
-    _damLookup = new ParentLookup(QStringLiteral("Dam (Mother)"), QStringLiteral("f"), _services.animalStore(), body);
-    _damLookup->input()->setObjectName(QStringLiteral("trialDamInput"));
-    connect(_damLookup, &ParentLookup::parentChosen, this,
+    _damPicker = new ParentPicker(ParentPlace::Dam, _services.animalStore(), _services.breedingFigures(), body);
+    _damPicker->input()->setObjectName(QStringLiteral("trialDamInput"));
+    connect(_damPicker, &ParentPicker::parentChosen, this,
             [this](const Animal &dam) { _choose(false, dam.id.value_or(0), dam.name); });
-    column->addWidget(_damLookup);
-    _damWarnings = new MessageLine(body);
-    _damWarnings->setObjectName(QStringLiteral("damWarnings"));
-    column->addWidget(_damWarnings);
+    column->addWidget(_damPicker);
     _pairMessage = new MessageLine(body);
     _pairMessage->setObjectName(QStringLiteral("pairMessage"));
     column->addWidget(_pairMessage);
@@ -159,8 +164,8 @@ QCoro::Task<> TrialMating::_compute()
     const std::shared_ptr<const InbreedingTable> table = co_await getting;
     if (!self)
         co_return;
-    _sireWarnings->setMessages(pairWarnings(*table, sire, ParentPlace::Sire));
-    _damWarnings->setMessages(pairWarnings(*table, dam, ParentPlace::Dam));
+    _sirePicker->showWarnings(pairWarnings(*table, sire, ParentPlace::Sire));
+    _damPicker->showWarnings(pairWarnings(*table, dam, ParentPlace::Dam));
     const auto ownInbreeding = [&table](const std::optional<TrialParent> &parent) -> std::optional<double> {
         if (!parent)
             return std::nullopt;

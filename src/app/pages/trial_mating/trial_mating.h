@@ -17,6 +17,7 @@ class AppServices;
 class InbreedingView;
 class MessageLine;
 class ParentLookup;
+class ParentPicker;
 class ScreenOperation;
 
 // A parent the trial mating starts with (the animal whose form it was opened from).
@@ -41,8 +42,8 @@ public:
                          std::optional<TrialParent> dam = std::nullopt, QWidget *parent = nullptr);
     ~TrialMating() override;
 
-    ParentLookup *sireLookup() const { return _sireLookup; }
-    ParentLookup *damLookup() const { return _damLookup; }
+    ParentLookup *sireLookup() const;
+    ParentLookup *damLookup() const;
 
 private:
     QWidget *_buildBody();
@@ -55,10 +56,8 @@ private:
     std::optional<TrialParent> _sire;
     std::optional<TrialParent> _dam;
 
-    ParentLookup *_sireLookup = nullptr;
-    ParentLookup *_damLookup = nullptr;
-    MessageLine *_sireWarnings = nullptr;
-    MessageLine *_damWarnings = nullptr;
+    ParentPicker *_sirePicker = nullptr;
+    ParentPicker *_damPicker = nullptr;
     MessageLine *_pairMessage = nullptr;
     InbreedingView *_offspring = nullptr;
     QLabel *_relationship = nullptr;

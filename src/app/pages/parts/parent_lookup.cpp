@@ -1,4 +1,4 @@
-#include "pages/animal_form/parent_lookup.h"
+#include "pages/parts/parent_lookup.h"
 
 #include "database/animal_store.h"
 
