@@ -5,7 +5,7 @@
 #include "database/models/animal.h"
 #include "database/models/breed.h"
 #include "database/models/local_date_time.h"
-#include "pages/animal_form/place_menu.h"
+#include "pages/parts/place_menu.h"
 #include "toolkit/page.h"
 
 #include <QCoroTask>

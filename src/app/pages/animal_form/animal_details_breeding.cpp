@@ -3,7 +3,7 @@
 #include "pages/animal_form/animal_details.h"
 
 #include "pages/animal_form/breeding_section.h"
-#include "pages/animal_form/place_menu.h"
+#include "pages/parts/place_menu.h"
 #include "pages/parts/parent_picker.h"
 #include "pages/trial_mating/trial_mating.h"
 #include "services/app_services.h"

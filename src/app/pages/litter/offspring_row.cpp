@@ -27,7 +27,7 @@ OffspringRow::OffspringRow(QWidget *parent) : QWidget(parent)
     _sexChoice = new QComboBox;
     _sexChoice->setObjectName(QStringLiteral("offspringSex"));
     for (const Sex sex : sexChoices)
-        _sexChoice->addItem(sexWord(sex), sexCode(sex));
+        _sexChoice->addItem(sexWord(sex), kinlark::sexCode(sex));
     row->addWidget(new LabeledInput(QStringLiteral("Sex"), _sexChoice, this), 2);
 
     _removeButton = new QPushButton(QStringLiteral("Remove"), this);

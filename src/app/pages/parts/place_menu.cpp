@@ -1,4 +1,4 @@
-#include "pages/animal_form/place_menu.h"
+#include "pages/parts/place_menu.h"
 
 #include "async/finish_once.h"
 
