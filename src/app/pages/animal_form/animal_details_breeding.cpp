@@ -5,6 +5,7 @@
 #include "async/finish_once.h"
 #include "pages/animal_form/breeding_section.h"
 #include "pages/animal_form/parent_lookup.h"
+#include "pages/pedigree_view/pedigree_view.h"
 #include "pages/trial_mating/trial_mating.h"
 #include "services/app_services.h"
 #include "toolkit/message_line.h"
@@ -61,6 +62,10 @@ QWidget *AnimalDetails::_buildBreedingSection()
 {
     _breedingSection = new BreedingSection(_services.breedingFigures(), *_animalId);
     connect(_breedingSection, &BreedingSection::trialMatingRequested, this, [this] { _openTrialMating(); });
+    connect(_breedingSection, &BreedingSection::pedigreeRequested, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->push(new PedigreeView(_services, PedigreeSubject::ofAnimal(*_animalId)));
+    });
     return _breedingSection;
 }
 
