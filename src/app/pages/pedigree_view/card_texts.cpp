@@ -50,8 +50,8 @@ CardContent cardContent(const PedigreePlaces &drawn, const PedigreeGraph &graph,
     content.empty = false;
     content.animal = at.animal;
     content.name = animalName(record);
-    content.born = record.dateOfBirth ? record.dateOfBirth->toString(QStringLiteral("MM/dd/yyyy"))
-                                      : QStringLiteral("Unknown");
+    content.born =
+        record.dateOfBirth ? record.dateOfBirth->toString(QStringLiteral("MM/dd/yyyy")) : QStringLiteral("Unknown");
     content.sex = sexText(record.sex);
     content.photoPath = record.photoPath;
     content.repeat = at.repeat;
@@ -69,8 +69,8 @@ QString cardAccessibleName(const CardContent &content)
             return content.name;
         return content.placeName + QStringLiteral(": Unknown");
     }
-    QString text = content.placeName + QStringLiteral(": ") + content.name + QStringLiteral(", born ")
-        + content.born + QStringLiteral(", ") + content.sex;
+    QString text = content.placeName + QStringLiteral(": ") + content.name + QStringLiteral(", born ") + content.born
+        + QStringLiteral(", ") + content.sex;
     if (content.repeat > 0)
         text += QStringLiteral(", appears %1 times").arg(content.appearances);
     if (content.closesLoop)

@@ -71,9 +71,8 @@ PedigreeView::PedigreeView(AppServices &services, PedigreeSubject subject, QWidg
         for (QWidget *card : _view->findChildren<PedigreeCard *>())
             card->update();
     });
-    connect(_view, &GenerationsView::cardFocused, this, [this](QWidget *card) {
-        _scroll->ensureWidgetVisible(card, 16, 16);
-    });
+    connect(_view, &GenerationsView::cardFocused, this,
+            [this](QWidget *card) { _scroll->ensureWidgetVisible(card, 16, 16); });
     connect(_view, &GenerationsView::animalActivated, this, [this](int animal) {
         if (!_table)
             return;
@@ -88,7 +87,8 @@ PedigreeView::PedigreeView(AppServices &services, PedigreeSubject subject, QWidg
     auto *zoomOut = new QShortcut(QKeySequence::ZoomOut, this, [this] { _zoomBy(-1); });
     zoomOut->setContext(Qt::WidgetWithChildrenShortcut);
 
-    _loading = new ScreenOperation(this, QStringLiteral("Error loading pedigree: "), [this] { return _loadPedigree(); });
+    _loading =
+        new ScreenOperation(this, QStringLiteral("Error loading pedigree: "), [this] { return _loadPedigree(); });
     _loading->setObjectName(QStringLiteral("loadPedigree"));
     _opening = new ScreenOperation(this, QStringLiteral("Error opening animal: "), [this] { return _openAnimal(); });
     _opening->setObjectName(QStringLiteral("openAnimal"));
@@ -136,8 +136,8 @@ void PedigreeView::_draw()
 void PedigreeView::_zoomBy(int step)
 {
     const auto current = std::lower_bound(zoomSteps.begin(), zoomSteps.end(), _view->zoom() - 0.001);
-    const auto index = std::clamp<std::ptrdiff_t>((current - zoomSteps.begin()) + step, 0,
-                                                  std::ptrdiff_t(zoomSteps.size()) - 1);
+    const auto index =
+        std::clamp<std::ptrdiff_t>((current - zoomSteps.begin()) + step, 0, std::ptrdiff_t(zoomSteps.size()) - 1);
     _view->setZoom(zoomSteps[std::size_t(index)]);
     if (PedigreeCard *focused = _view->card(_view->focusedPlace()); focused && focused->hasFocus())
         _scroll->ensureWidgetVisible(focused, 16, 16);
