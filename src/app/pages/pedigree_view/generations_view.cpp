@@ -10,6 +10,7 @@ namespace {
 
 constexpr int columnGap = 24;
 constexpr int rowGap = 6;
+constexpr int margin = 8;
 
 int firstOfGeneration(int generation)
 {
@@ -93,10 +94,10 @@ void GenerationsView::placeCards()
             const int place = firstOfGeneration(generation) + row;
             if (!hasCard(place))
                 continue;
-            _cards[std::size_t(place)]->move(generation * column, row * span + (span - slot) / 2);
+            _cards[std::size_t(place)]->move(margin + generation * column, margin + row * span + (span - slot) / 2);
         }
     }
-    setFixedSize(column * generations + width, slot << generations);
+    setFixedSize(column * generations + width + 2 * margin, (slot << generations) + 2 * margin);
 }
 
 int GenerationsView::focusedPlace() const

@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -47,8 +48,16 @@ PedigreeView::PedigreeView(AppServices &services, PedigreeSubject subject, QWidg
     _subjectLabel->setObjectName(QStringLiteral("pedigreeSubject"));
     _subjectLabel->setTextFormat(Qt::PlainText);
     column->addWidget(_subjectLabel);
-    _legend = new RepeatLegend(body);
-    column->addWidget(_legend);
+    // A long legend (many repeats at 7 generations) scrolls in its own few lines.
+    _legend = new RepeatLegend;
+    _legendScroll = new QScrollArea(body);
+    _legendScroll->setObjectName(QStringLiteral("repeatLegendScroll"));
+    _legendScroll->setWidgetResizable(true);
+    _legendScroll->setFrameShape(QFrame::NoFrame);
+    _legendScroll->setMaximumHeight(120);
+    _legendScroll->setWidget(_legend);
+    _legendScroll->hide();
+    column->addWidget(_legendScroll);
 
     _generationsInput = new QSpinBox;
     _generationsInput->setObjectName(QStringLiteral("generationsInput"));
@@ -123,13 +132,16 @@ void PedigreeView::_draw()
         _subjectLabel->setText(index >= 0 ? animalName(_table->graph().record(index)) : QString());
     }
     _legend->showPlaces(drawn, _table->graph());
+    _legendScroll->setVisible(!_legend->isHidden());
     _view->setPlaces(_table, std::move(drawn),
                      _subject.plannedLitter ? QStringLiteral("Planned litter") : QStringLiteral("Animal"));
     // The keyboard starts at the subject's card once it is drawn.
     if (!_focusedOnce && isVisible()) {
         _focusedOnce = true;
-        if (PedigreeCard *subject = _view->card(0))
+        if (PedigreeCard *subject = _view->card(0)) {
             subject->setFocus(Qt::OtherFocusReason);
+            _scroll->ensureWidgetVisible(subject, 16, _scroll->viewport()->height() / 2);
+        }
     }
 }
 

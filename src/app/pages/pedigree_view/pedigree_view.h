@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLabel;
+class QScrollArea;
 class QSpinBox;
 
 namespace kinlark {
@@ -67,6 +68,7 @@ private:
 
     QLabel *_subjectLabel = nullptr;
     RepeatLegend *_legend = nullptr;
+    QScrollArea *_legendScroll = nullptr;
     QSpinBox *_generationsInput = nullptr;
     ZoomScrollArea *_scroll = nullptr;
     GenerationsView *_view = nullptr;
