@@ -27,7 +27,8 @@ const std::shared_ptr<const InbreedingTable> &sharedRegister()
         std::vector<LineageRecord> records;
         bench::generateClosedPopulation([&records](const bench::GeneratedAnimal &animal) {
             records.push_back({animal.id, animal.sireId, animal.damId,
-                               animal.male ? LineageSex::Male : LineageSex::Female, animal.born, animal.name});
+                               animal.male ? LineageSex::Male : LineageSex::Female, animal.born, animal.name,
+                               QString()});
         });
         return std::make_shared<const InbreedingTable>(std::make_shared<const PedigreeGraph>(std::move(records)));
     }();
