@@ -17,6 +17,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+
 using namespace kinlark;
 
 namespace {
@@ -117,18 +119,19 @@ QWidget &host()
     return *window;
 }
 
-// Paints the whole view (every card, not only those a scroll area would show) into `image`.
+// Paints what a 1280 × 800 window shows of the view: the part round the subject's card, which the
+// screen scrolls to when it opens.
 void paint(GenerationsView &view, QImage &image)
 {
     image.fill(Qt::white);
+    const int top = std::max(0, view.height() / 2 - image.height() / 2);
     QPainter painter(&image);
-    view.render(&painter);
+    view.render(&painter, QPoint(), QRegion(0, top, image.width(), image.height()));
 }
 
 QImage canvas()
 {
-    // The largest view: 7 generations at zoom 1.
-    return QImage(1900, 8500, QImage::Format_ARGB32_Premultiplied);
+    return QImage(1280, 800, QImage::Format_ARGB32_Premultiplied);
 }
 
 // The 7-generation view of the last-born animal from the register: the places, the cards made,
