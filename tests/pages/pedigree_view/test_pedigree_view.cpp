@@ -1,5 +1,6 @@
 #include "pages/animal_form/breeding_register_fixture.h"
 
+#include "images/thumbnail_cache.h"
 #include "pages/pedigree_view/generations_view.h"
 #include "pages/pedigree_view/pedigree_card.h"
 #include "pages/pedigree_view/pedigree_view.h"
@@ -8,6 +9,7 @@
 #include "support/fake_platform.h"
 #include "support/statement_log.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -255,17 +257,30 @@ private slots:
     }
 
     // Ctrl + plus and minus and Ctrl + wheel zoom the cards; a long name is elided on the card and
-    // whole in its tooltip and accessible name.
-    void zoomAndLongNames()
+    // whole in its tooltip and accessible name; a photo that cannot be read leaves the empty
+    // square, without a message.
+    void zoomLongNamesAndUnreadablePhotos()
     {
         const QString longName = QString(255, QChar(0x4E00));
         _rows->add(longName, QStringLiteral("m"), 2008);
+        const QString photo = _env->documentsPath() + QStringLiteral("/not-a-picture.jpg");
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a picture") > 0);
+        file.close();
+        _rows->exec(QStringLiteral("UPDATE Animals SET photoPath = ? WHERE id = ?"), {photo, _rows->id(longName)},
+                    _rows->id(longName));
         _rows->add(QStringLiteral("Pup"), QStringLiteral("f"), 2010, longName);
         PedigreeView *view = pedigreeOf(QStringLiteral("Pup"));
         QVERIFY(view);
         PedigreeCard *sire = view->generationsView()->card(1);
         QCOMPARE(sire->toolTip(), longName);
         QVERIFY(sire->accessibleName().contains(longName));
+        QCOMPARE(sire->content().photoPath, photo);
+        sire->grab();
+        auto *thumbnails = view->findChild<ThumbnailCache *>();
+        QTRY_VERIFY(!thumbnails->isMaking());
+        sire->grab();
+        QCOMPARE(_form->window.messageTexts(), QStringList());
 
         const int width = sire->width();
         QTRY_COMPARE(focusedPlace(), 0);
