@@ -28,6 +28,7 @@ private slots:
     void readsEveryRowAsItCan_data();
     void readsEveryRowAsItCan();
     void readsOnlyTheAnimalsAsked();
+    void readsThePhotoPath();
 
 private:
     std::unique_ptr<TestEnvironment> _env;
@@ -98,6 +99,18 @@ void TestLineageStore::readsOnlyTheAnimalsAsked()
     QCOMPARE(records.size(), std::size_t(2));
     QCOMPARE(records[0].id, Id(4));
     QCOMPARE(records[1].id, Id(2));
+}
+
+// The photo's path, for the pedigree view's thumbnails: as stored, or null.
+void TestLineageStore::readsThePhotoPath()
+{
+    _env->exec(QStringLiteral("INSERT INTO Animals (id, name, sex, dateOfBirth, sireId, damId, photoPath) VALUES "
+                              "(1, 'A', 'm', '2020-01-01', 0, 0, ?), (2, 'B', 'f', '2020-01-01', 0, 0, NULL)"),
+               {QStringLiteral("/photos/\u00c4rger 1.jpg")});
+    const std::vector<LineageRecord> records = awaitTask(LineageStore().readAll());
+    QCOMPARE(records.size(), std::size_t(2));
+    QCOMPARE(records[0].photoPath, QStringLiteral("/photos/\u00c4rger 1.jpg"));
+    QVERIFY(records[1].photoPath.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestLineageStore)

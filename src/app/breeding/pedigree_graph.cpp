@@ -90,6 +90,8 @@ std::size_t PedigreeGraph::memoryBytes() const
         // A string's block: its header and its UTF-16 units with the terminator.
         if (!record.name.isNull())
             bytes += 16 + std::size_t(record.name.capacity() + 1) * sizeof(char16_t);
+        if (!record.photoPath.isNull())
+            bytes += 16 + std::size_t(record.photoPath.capacity() + 1) * sizeof(char16_t);
     }
     return bytes;
 }

@@ -9,7 +9,7 @@
 namespace kinlark {
 
 // The register's descent in memory: every animal with its recorded parents, sex, date of birth and
-// name, kept in id order. Animals are addressed by a dense index (valid until the next change);
+// name (and photo path), kept in id order. Animals are addressed by a dense index (valid until the next change);
 // a parent index is -1 when the parent is unknown: no id recorded, or an id that names no animal.
 class PedigreeGraph
 {

@@ -16,7 +16,7 @@ namespace kinlark {
 
 namespace {
 
-const char *const selectColumns = "SELECT id, sireId, damId, sex, dateOfBirth, name FROM Animals";
+const char *const selectColumns = "SELECT id, sireId, damId, sex, dateOfBirth, name, photoPath FROM Animals";
 
 struct StatementCloser
 {
@@ -74,6 +74,8 @@ LineageRecord readRow(sqlite3_stmt *statement)
     record.dateOfBirth = dateColumn(statement, 4);
     if (const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(statement, 5)))
         record.name = QString::fromUtf8(name, sqlite3_column_bytes(statement, 5));
+    if (const auto *photo = reinterpret_cast<const char *>(sqlite3_column_text(statement, 6)))
+        record.photoPath = QString::fromUtf8(photo, sqlite3_column_bytes(statement, 6));
     return record;
 }
 

@@ -141,7 +141,8 @@ private slots:
     // read again.
     void registerIsReadOnceAndKeptCurrent()
     {
-        const QString columns = QStringLiteral("SELECT id, sireId, damId, sex, dateOfBirth, name FROM Animals");
+        const QString columns =
+            QStringLiteral("SELECT id, sireId, damId, sex, dateOfBirth, name, photoPath FROM Animals");
         const QString wholeRead = columns + QStringLiteral(" ORDER BY id");
         const QString oneRead = columns + QStringLiteral(" WHERE id = ?");
         StatementLog log(_env->database());

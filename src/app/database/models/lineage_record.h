@@ -21,6 +21,8 @@ struct LineageRecord
     // Absent when the stored date is missing or cannot be read.
     std::optional<QDate> dateOfBirth;
     QString name;
+    // The photo copy's full path, null when the animal has none (the pedigree view's thumbnails).
+    QString photoPath;
 };
 
 } // namespace kinlark

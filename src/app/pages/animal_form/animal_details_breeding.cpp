@@ -3,8 +3,9 @@
 #include "pages/animal_form/animal_details.h"
 
 #include "pages/animal_form/breeding_section.h"
-#include "pages/parts/place_menu.h"
 #include "pages/parts/parent_picker.h"
+#include "pages/parts/place_menu.h"
+#include "pages/pedigree_view/pedigree_view.h"
 #include "pages/trial_mating/trial_mating.h"
 #include "services/app_services.h"
 #include "toolkit/navigator.h"
@@ -43,6 +44,10 @@ QWidget *AnimalDetails::_buildBreedingSection()
 {
     _breedingSection = new BreedingSection(_services.breedingFigures(), *_animalId);
     connect(_breedingSection, &BreedingSection::trialMatingRequested, this, [this] { _openTrialMating(); });
+    connect(_breedingSection, &BreedingSection::pedigreeRequested, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->push(new PedigreeView(_services, PedigreeSubject::ofAnimal(*_animalId)));
+    });
     return _breedingSection;
 }
 

@@ -39,6 +39,12 @@ BreedingSection::BreedingSection(BreedingFiguresCache &cache, Id animalId, QWidg
     connect(_trialMatingButton, &QPushButton::clicked, this, &BreedingSection::trialMatingRequested);
     column->addWidget(_trialMatingButton);
 
+    auto *pedigreeButton = new QPushButton(QStringLiteral("Show pedigree"), this);
+    pedigreeButton->setObjectName(QStringLiteral("showPedigreeButton"));
+    styleOutlinedButton(pedigreeButton);
+    connect(pedigreeButton, &QPushButton::clicked, this, &BreedingSection::pedigreeRequested);
+    column->addWidget(pedigreeButton);
+
     _loading = new ScreenOperation(this, QString(), [this] { return _loadFigures(); });
     _loading->setObjectName(QStringLiteral("loadBreedingFigures"));
     // Animals written anywhere (this form's own pedigree record included) may change the figures.

@@ -16,7 +16,7 @@ class ScreenOperation;
 // The "Breeding" section of a saved animal's form: the animal's coefficient of inbreeding with the
 // depth behind it and the common ancestors, computed off the UI thread from the stored register
 // (so the note says that unsaved changes to the parents count after Save), computed again whenever
-// animals are written; and the "Trial mating…" button. Its load is the operation
+// animals are written; the "Trial mating…" button and the "Show pedigree" button. Its load is the operation
 // "loadBreedingFigures"; a failure is shown in the section, not as a message.
 class BreedingSection : public QWidget
 {
@@ -30,6 +30,7 @@ public:
 
 signals:
     void trialMatingRequested();
+    void pedigreeRequested();
 
 private:
     QCoro::Task<> _loadFigures();

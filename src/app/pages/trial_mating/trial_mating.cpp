@@ -7,9 +7,11 @@
 #include "pages/parts/inbreeding_view.h"
 #include "pages/parts/parent_lookup.h"
 #include "pages/parts/parent_picker.h"
+#include "pages/pedigree_view/pedigree_view.h"
 #include "services/app_services.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/message_line.h"
+#include "toolkit/navigator.h"
 #include "toolkit/screen_operation.h"
 
 #include <QLabel>
@@ -132,6 +134,14 @@ QWidget *TrialMating::_buildBody()
     styleFilledButton(_printButton);
     connect(_printButton, &QPushButton::clicked, this, [this] { _printing->start(); });
     column->addWidget(_printButton);
+    auto *pedigreeButton = new QPushButton(QStringLiteral("Show pedigree"), body);
+    pedigreeButton->setObjectName(QStringLiteral("showPedigreeButton"));
+    styleOutlinedButton(pedigreeButton);
+    connect(pedigreeButton, &QPushButton::clicked, this, [this] {
+        const auto id = [](const std::optional<TrialParent> &parent) { return parent ? parent->id : Id(0); };
+        Navigator::of(this)->push(new PedigreeView(_services, PedigreeSubject::ofPlannedLitter(id(_sire), id(_dam))));
+    });
+    column->addWidget(pedigreeButton);
     // The room left over goes below the content, never between a label and its input.
     column->addStretch(1);
     return body;
