@@ -49,6 +49,8 @@ private:
     QCoro::Task<> _importCsv();
     // The breeding entries of "More options" (animals_breeding.cpp): "Trial mating…" and "Check pedigrees".
     void _addBreedingEntries();
+    // "Find duplicates" (animals_duplicates.cpp).
+    void _addDuplicatesEntry();
     // Shows a page over the list; the list is loaded again when it closes.
     QCoro::Task<> _openRegisterPage(Page *page);
 
