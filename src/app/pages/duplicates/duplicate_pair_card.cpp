@@ -13,14 +13,6 @@ namespace kinlark {
 
 namespace {
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 QString evidenceText(DuplicateEvidence evidence)
 {
     switch (evidence) {

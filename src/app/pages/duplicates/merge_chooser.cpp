@@ -1,6 +1,7 @@
 #include "pages/duplicates/merge_chooser.h"
 
 #include "pages/duplicates/duplicate_texts.h"
+#include "toolkit/literal_text.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -14,20 +15,6 @@
 namespace kinlark {
 
 namespace {
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-// Radio buttons show "&" as a mnemonic: doubled, a typed value is shown as it is.
-QString literal(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 QString valueOrNone(const QString &value)
 {
@@ -70,8 +57,8 @@ MergeChooser::MergeChooser(const DuplicateCandidate &pair, std::vector<CustomVal
     int row = 1;
     for (Choice &choice : _choices) {
         grid->addWidget(plainLabel(choice.label, values), row, 0);
-        auto *first = new QRadioButton(literal(choice.firstText), values);
-        auto *second = new QRadioButton(literal(choice.secondText), values);
+        auto *first = new QRadioButton(withLiteralAmpersands(choice.firstText), values);
+        auto *second = new QRadioButton(withLiteralAmpersands(choice.secondText), values);
         first->setObjectName(QStringLiteral("first:") + choice.label);
         second->setObjectName(QStringLiteral("second:") + choice.label);
         first->setAccessibleName(choice.label + QStringLiteral(": ") + choice.firstText);
@@ -88,6 +75,8 @@ MergeChooser::MergeChooser(const DuplicateCandidate &pair, std::vector<CustomVal
         grid->addWidget(plainLabel(QStringLiteral("The two animals hold the same values."), values), row, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
+    // The rows stay together at the top; the room left over goes below them.
+    grid->setRowStretch(row + 1, 1);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

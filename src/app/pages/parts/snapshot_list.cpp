@@ -144,6 +144,7 @@ void SnapshotList::showEntries()
             _restoring->start();
         });
         _table->setCellWidget(row, RestoreColumn, restore);
+        _table->setRowHeight(row, restore->sizeHint().height() + 8);
     }
     _table->setVisible(!_entries.isEmpty());
     _emptyText->setVisible(_entries.isEmpty());
