@@ -1,19 +1,27 @@
 // Data care on a register of 100,000 animals: finding the pairs that are probably one animal
-// entered twice (1,000 of them planted), and merging an animal with 500 offspring into another.
+// entered twice (1,000 of them planted), merging an animal with 500 offspring into another, and
+// going back to a snapshot of the register until the Animals list shows it. Run it with
+// QT_QPA_PLATFORM=offscreen.
 #include "breeding/duplicate_finder.h"
 #include "database/database_helper.h"
 #include "database/internal/database.h"
 #include "database/merge_store.h"
 #include "database/models/local_date_time.h"
+#include "database/register_file.h"
+#include "database/snapshot_catalogue.h"
+#include "pages/animals/animals.h"
 #include "platform/platform_services.h"
 #include "platform/standard_documents_folder.h"
+#include "services/app_services.h"
 #include "services/data_care.h"
+#include "toolkit/root_view.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCoroTask>
 #include <QFile>
+#include <QListView>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -221,15 +229,65 @@ void BM_MergeWithSnapshot(benchmark::State &state)
     }
 }
 
+// Tells when the Animals list has first painted rows.
+class ListPainted : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *list = qobject_cast<QListView *>(watched->parent());
+            if (list && list->viewport() == watched && list->objectName() == QLatin1String("animalList")
+                && list->model() && list->model()->rowCount() > 0)
+                painted = true;
+        }
+        return false;
+    }
+};
+
+// "Restore…" of a snapshot of the 100,000-animal register over the register as it is (as large),
+// until a newly opened Animals list has painted its rows: the check of the snapshot, the register
+// kept as a snapshot first, the copy and rename, the reopening, the list's load and first paint.
+void BM_RestoreToFirstPaintedList(benchmark::State &state)
+{
+    const QString snapshot = QCoro::waitFor(backUpNow(DatabaseHelper::instance()));
+    const QString databasePath = QCoro::waitFor(registerFilePath());
+    AppServices services;
+    ListPainted watch;
+    qApp->installEventFilter(&watch);
+    for (auto _ : state) {
+        watch.painted = false;
+        QCoro::waitFor(services.restoreSnapshot(snapshot));
+        RootView window;
+        window.resize(480, 800);
+        window.setHome(new Animals(services));
+        window.show();
+        while (!watch.painted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.PauseTiming();
+        for (const SnapshotEntry &entry : listSnapshots(databasePath)) {
+            if (entry.kind == SnapshotKind::BeforeRestore)
+                QFile::remove(entry.path);
+        }
+        state.ResumeTiming();
+    }
+    qApp->removeEventFilter(&watch);
+    QFile::remove(snapshot);
+}
+
 } // namespace
 
 BENCHMARK(BM_FindDuplicates)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MergeTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MergeWithSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RestoreToFirstPaintedList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    QApplication application(argc, argv);
     QTemporaryDir documents;
     PlatformServices::instance().setDocumentsFolder(std::make_shared<StandardDocumentsFolder>(documents.path()));
     DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);

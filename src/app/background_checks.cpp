@@ -4,6 +4,8 @@
 #include "database/database_backup.h"
 #include "database/database_error.h"
 #include "database/database_file.h"
+#include "main.h"
+#include "services/app_services.h"
 #include "startup_failure_view.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/navigator.h"
@@ -17,20 +19,53 @@
 
 namespace kinlark {
 
-BackgroundChecks::BackgroundChecks(RootView *rootView, std::shared_ptr<Database> database)
-    : QObject(rootView), _rootView(rootView), _database(std::move(database))
+BackgroundChecks::BackgroundChecks(RootView *rootView, std::shared_ptr<Database> database, AppServices &services)
+    : QObject(rootView), _rootView(rootView), _services(&services), _database(std::move(database))
 {
-    const QPointer<RootView> view(rootView);
-    const QString path = databaseFilePath(*_database);
-    // Called on the thread that saw the damage; the report is shown from the event loop.
-    databaseDamage(*_database).onDamage([view, path](const QString &cause) {
-        QMetaObject::invokeMethod(
-            qApp, [view, path, cause] { showDamage(view, path, cause); }, Qt::QueuedConnection);
-    });
+    _watchDamage(_database);
+    connect(&services, &AppServices::registerReopened, this, [this] { _watchReopenedRegister(); });
     rootView->installEventFilter(this);
 }
 
-void BackgroundChecks::showDamage(RootView *rootView, const QString &databasePath, const QString &cause)
+void BackgroundChecks::_watchDamage(const std::shared_ptr<Database> &database)
+{
+    const QPointer<BackgroundChecks> checks(this);
+    const QString path = databaseFilePath(*database);
+    // Called on the thread that saw the damage; the report is shown from the event loop, by the
+    // checks that still watch this register (those of a register restored over are gone).
+    databaseDamage(*database).onDamage([checks, path](const QString &cause) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [checks, path, cause] {
+                if (checks)
+                    showDamage(checks->_rootView, path, cause, checks->_services);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QCoro::Task<> BackgroundChecks::_watchReopenedRegister()
+{
+    QPointer self(this);
+    if (!_services)
+        co_return;
+    std::shared_ptr<Database> database;
+    try {
+        auto connecting = _services->databaseHelper().db();
+        database = co_await connecting;
+    } catch (const std::exception &) {
+        // A register that cannot be opened is told by its next use.
+        co_return;
+    }
+    // A refused restore may leave the same connection open: it is watched already.
+    if (!self || database == _database)
+        co_return;
+    _database = database;
+    _watchDamage(_database);
+}
+
+void BackgroundChecks::showDamage(RootView *rootView, const QString &databasePath, const QString &cause,
+                                  AppServices *services)
 {
     if (!rootView)
         return;
@@ -39,7 +74,12 @@ void BackgroundChecks::showDamage(RootView *rootView, const QString &databasePat
         for (auto page = pages.crbegin(); page != pages.crend(); ++page)
             navigator->pop(*page);
     }
-    rootView->setHome(new StartupFailureView(StartupFailureView::damageMessageFor(databasePath, cause)));
+    auto *report = new StartupFailureView(StartupFailureView::damageMessageFor(databasePath, cause), services);
+    if (services) {
+        const QPointer<RootView> view(rootView);
+        connect(report, &StartupFailureView::restored, rootView, [view, services] { openRegister(view, services); });
+    }
+    rootView->setHome(report);
 }
 
 bool BackgroundChecks::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 
 namespace kinlark {
 
+class AppServices;
 class Database;
 class RootView;
 
@@ -25,11 +26,14 @@ class BackgroundChecks : public QObject
     Q_OBJECT
 
 public:
-    // Owned by `rootView`; watches it for its first paint.
-    BackgroundChecks(RootView *rootView, std::shared_ptr<Database> database);
+    // Owned by `rootView`; watches it for its first paint. Damage is watched on the connection the
+    // register has open: `database`, and after a restore (`services` reopened it) the new one.
+    BackgroundChecks(RootView *rootView, std::shared_ptr<Database> database, AppServices &services);
 
-    // Shows the damage report for `databasePath` in `rootView`, closing every page on it.
-    static void showDamage(RootView *rootView, const QString &databasePath, const QString &cause);
+    // Shows the damage report for `databasePath` in `rootView`, closing every page on it, with the
+    // snapshots to go back to.
+    static void showDamage(RootView *rootView, const QString &databasePath, const QString &cause,
+                           AppServices *services);
 
     // Whether both checks have ended.
     bool isFinished() const { return _finished; }
@@ -46,6 +50,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void _watchDamage(const std::shared_ptr<Database> &database);
+    QCoro::Task<> _watchReopenedRegister();
     QCoro::Task<> _run();
     QCoro::Task<bool> _checkFile();
     QCoro::Task<> _writeSnapshot();
@@ -53,6 +59,7 @@ private:
     void _showMessage(const QString &text, int durationMs = 4000);
 
     QPointer<RootView> _rootView;
+    QPointer<AppServices> _services;
     std::shared_ptr<Database> _database;
     bool _started = false;
     bool _finished = false;

@@ -16,9 +16,9 @@ QWidget *createBreedsPage(AppServices &, QWidget *parent)
 {
     return new BreedsPage(parent);
 }
-QWidget *createSettingsPage(AppServices &, QWidget *parent)
+QWidget *createSettingsPage(AppServices &services, QWidget *parent)
 {
-    return new SettingsPage(parent);
+    return new SettingsPage(services, parent);
 }
 
 } // namespace

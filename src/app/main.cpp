@@ -49,6 +49,17 @@ QCoro::Task<FailedFile> failedFile()
                          folderUnavailable};
 }
 
+// The view of a register that cannot be used; a restore from it opens the register again.
+StartupFailureView *failureView(const QPointer<RootView> &rootView, const QString &message, AppServices *services)
+{
+    auto *view = new StartupFailureView(message, services);
+    if (services) {
+        QObject::connect(view, &StartupFailureView::restored, rootView,
+                         [rootView, services] { openRegister(rootView, services); });
+    }
+    return view;
+}
+
 } // namespace
 
 QCoro::Task<> main()
@@ -57,12 +68,17 @@ QCoro::Task<> main()
     auto &services = PlatformServices::instance();
     services.initialize();
     DatabaseHelper::instance().chooseEngine(DatabaseEngine::BackgroundWorker);
+    // The services live as long as the application object, past every window and screen.
+    auto *appServices = new AppServices(DatabaseHelper::instance(), qApp);
+    auto opening = openRegister(rootView, appServices);
+    co_await opening;
+}
 
+QCoro::Task<> openRegister(QPointer<RootView> rootView, AppServices *appServices)
+{
     // The worker opens the database while this thread builds the home screen; the screen is
     // shown only once the database is open, and discarded unseen when it cannot be opened.
     auto opening = DatabaseHelper::instance().initDb();
-    // The services live as long as the application object, past every window and screen.
-    auto *appServices = new AppServices(DatabaseHelper::instance(), qApp);
     QPointer<MyApp> app(new MyApp(*appServices, rootView ? rootView->homeParent() : nullptr));
     app->hide();
     QString failure;
@@ -89,8 +105,10 @@ QCoro::Task<> main()
         co_await cleaning;
         if (!rootView || !app)
             co_return;
+        // After a restore from the damage report, the checks of the file before it go.
+        qDeleteAll(rootView->findChildren<BackgroundChecks *>(QString(), Qt::FindDirectChildrenOnly));
         rootView->setHome(app);
-        new BackgroundChecks(rootView, database);
+        new BackgroundChecks(rootView, database, *appServices);
         co_return;
     }
     delete app;
@@ -103,7 +121,11 @@ QCoro::Task<> main()
     rootView->window()->setWindowTitle(MyApp::title);
     const auto kind = file.folderUnavailable ? StartupFailureView::Failure::FolderUnavailable
                                              : StartupFailureView::failureOf(sqliteCode);
-    rootView->setHome(new StartupFailureView(StartupFailureView::messageFor(file.path, failure, kind)));
+    // A sound file another program holds is not replaced, and without a folder there are no snapshots.
+    const bool mendedBySnapshot =
+        kind == StartupFailureView::Failure::Damage || kind == StartupFailureView::Failure::Other;
+    rootView->setHome(failureView(rootView, StartupFailureView::messageFor(file.path, failure, kind),
+                                  mendedBySnapshot ? appServices : nullptr));
 }
 
 } // namespace kinlark

@@ -2,13 +2,14 @@
 
 #include "database/database_backup.h"
 #include "database/database_damage.h"
+#include "pages/parts/snapshot_list.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace kinlark {
 
-StartupFailureView::StartupFailureView(const QString &message, QWidget *parent) : QWidget(parent)
+StartupFailureView::StartupFailureView(const QString &message, AppServices *services, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("startupFailure"));
     _message = new QLabel(message, this);
@@ -23,6 +24,12 @@ StartupFailureView::StartupFailureView(const QString &message, QWidget *parent) 
     layout->addStretch();
     // Full width: a wrapped label given an alignment here is sized too narrow and cut off.
     layout->addWidget(_message);
+    if (services) {
+        _snapshots = new SnapshotList(*services, this);
+        connect(_snapshots, &SnapshotList::restored, this, &StartupFailureView::restored);
+        layout->addSpacing(24);
+        layout->addWidget(_snapshots, 1);
+    }
     layout->addStretch();
 }
 
@@ -42,7 +49,7 @@ QString snapshotsKeptIn(const QString &databasePath)
 QString whereSnapshotsAre(const QString &databasePath)
 {
     return snapshotsKeptIn(databasePath)
-        + QStringLiteral(" To go back to one, quit Kinlark and copy the snapshot over \"%1\".").arg(databasePath);
+        + QStringLiteral(" To go back to one, press \"Restore…\" beside it in the list below.");
 }
 
 QString adviceFor(const QString &databasePath, StartupFailureView::Failure failure)

@@ -100,7 +100,7 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QString, firstInput);
         if (form == QLatin1String("settings")) {
-            showRoot(new SettingsPage);
+            showRoot(new SettingsPage(_env->services()));
         } else {
             showRoot(new Page);
             if (form == QLatin1String("animal"))

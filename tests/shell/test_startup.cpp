@@ -184,7 +184,7 @@ void TestStartup::unusableDatabaseIsReportedAndLeftUntouched()
     QVERIFY2(message.contains(cause), qPrintable(message));
     // A documents folder that cannot be made holds no snapshots to name.
     QCOMPARE(message.contains("kept in \"" + backupsOf(documents) + "\""), kind != "documents is a file");
-    QCOMPARE(message.contains("copy the snapshot over"), snapshotAdvice);
+    QCOMPARE(message.contains("beside it in the list below"), snapshotAdvice);
     QCOMPARE(contentsOf(file), before);
     QCOMPARE(QFileInfo(file).lastModified(), modified);
     QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden).size(),

@@ -62,7 +62,7 @@ void TestStartupAdvice::adviceFitsTheCause_data()
     QTest::addColumn<QString>("advice");
     QTest::addColumn<QStringList>("notAdvised");
 
-    const QString copy = "copy the snapshot over";
+    const QString copy = "beside it in the list below";
     const QString kept = "Daily snapshots of the database are kept in";
     const QString close = "Close that program and start Kinlark again.";
     QTest::newRow("not a database") << SQLITE_NOTADB << false << copy << QStringList{close};
@@ -113,7 +113,7 @@ void TestStartupAdvice::databaseLockedByAnotherProgramIsNotAdvisedAway()
     const QString message = static_cast<StartupFailureView *>(_rootView->home())->message();
     QVERIFY2(message.contains("Another program is using the database. Close that program and start Kinlark again."),
              qPrintable(message));
-    QVERIFY2(!message.contains("copy the snapshot over"), qPrintable(message));
+    QVERIFY2(!message.contains("beside it in the list below"), qPrintable(message));
     other.exec("ROLLBACK");
 }
 

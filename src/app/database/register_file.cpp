@@ -34,7 +34,12 @@ QCoro::Task<> closeForReplacement(DatabaseHelper &helper)
     if (database) {
         // The jobs run in the order issued: once this one has run, every earlier one has.
         auto draining = database->run([](SQLite::Database &) { return 0; });
-        co_await draining;
+        try {
+            co_await draining;
+        } catch (const DatabaseError &) {
+            // A connection that found damage refuses every job, this one too; it is still reached
+            // in its turn, after every job issued before it.
+        }
     }
     helper.close();
 }

@@ -6,7 +6,11 @@
 #include "database/litter_store.h"
 #include "database/merge_store.h"
 #include "database/pedigree_store.h"
+#include "database/snapshot_restore.h"
 #include "services/breeding_figures_cache.h"
+#include "services/dismissed_duplicates.h"
+
+#include <QCoroTask>
 
 #include <QObject>
 
@@ -42,10 +46,23 @@ public:
     qint64 now() const { return _clock(); }
     void setClock(std::function<qint64()> clock) { _clock = std::move(clock); }
 
+    // The duplicate pairs the user said are not the same, for the rest of the session.
+    DismissedDuplicates &dismissedDuplicates() { return _dismissedDuplicates; }
+
+    // Goes back to the snapshot at `snapshotPath` (see restoreSnapshot in data_care.h), then tells
+    // registerReopened(), whether or not the snapshot was restored. Throws RestoreError.
+    QCoro::Task<RestoredSnapshot> restoreSnapshot(QString snapshotPath);
+
+signals:
+    // The register's connection was closed and opened again (a restore, done or refused): what
+    // watches the open connection watches the new one.
+    void registerReopened();
+
 private:
     DatabaseHelper &_helper;
     AnimalChanges _animalChanges;
     BreedingFiguresCache _breedingFigures;
+    DismissedDuplicates _dismissedDuplicates;
     std::function<qint64()> _clock;
 };
 

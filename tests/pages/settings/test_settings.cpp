@@ -107,7 +107,7 @@ void TestSettings::cleanup()
 SettingsPage *TestSettings::openPage()
 {
     closePage();
-    _page = new SettingsPage;
+    _page = new SettingsPage(_env->services());
     OperationWatch loading(_page, QStringLiteral("loadSettings"));
     _root->setHome(_page);
     [&] { QTRY_COMPARE(loading.runs(), 1); }();
@@ -157,7 +157,7 @@ QList<std::pair<Id, StoredSettings>> TestSettings::storedRows()
 void TestSettings::showsProgressWithoutTitleUntilLoaded()
 {
     kinlark::testing::WorkerHold hold(_env->database());
-    _page = new SettingsPage;
+    _page = new SettingsPage(_env->services());
     OperationWatch loading(_page, QStringLiteral("loadSettings"));
     _root->setHome(_page);
     QVERIFY(_page->isLoading());

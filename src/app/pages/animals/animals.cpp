@@ -61,6 +61,7 @@ Animals::Animals(AppServices &services, QWidget *parent)
     _addCsvEntries();
     _addBreedingEntries();
     _addLitterEntries();
+    _addDuplicatesEntry();
 
     // Every widget is built under its final parent, in the order of the focus chain: with the
     // application's style sheet, moving a built widget restyles it and all it holds once more.

@@ -51,6 +51,8 @@ private:
     void _addBreedingEntries();
     // "Add litter…" in "More options" (animals_litter.cpp).
     void _addLitterEntries();
+    // "Find duplicates" (animals_duplicates.cpp).
+    void _addDuplicatesEntry();
     // Shows a page over the list; the list is loaded again when it closes.
     QCoro::Task<> _openRegisterPage(Page *page);
 

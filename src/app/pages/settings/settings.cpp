@@ -1,6 +1,7 @@
 #include "pages/settings/settings.h"
 
 #include "database/models/breeder_settings.h"
+#include "pages/settings/backups_section.h"
 #include "toolkit/brief_message.h"
 #include "toolkit/growing_text_edit.h"
 #include "toolkit/labeled_input.h"
@@ -36,7 +37,7 @@ QLineEdit *lineInput(const QString &objectName, Qt::InputMethodHints hints = Qt:
 
 } // namespace
 
-SettingsPage::SettingsPage(QWidget *parent)
+SettingsPage::SettingsPage(AppServices &services, QWidget *parent)
     : Page(parent),
       _loading(new ScreenOperation(this, QString(), [this] { return _loadSettings(); })),
       _saving(
@@ -50,7 +51,7 @@ SettingsPage::SettingsPage(QWidget *parent)
 
     _screens = new QStackedWidget;
     _screens->addWidget(buildLoadingIndicator());
-    _screens->addWidget(buildForm());
+    _screens->addWidget(buildForm(services));
     bodyLayout()->addWidget(_screens);
 
     _loading->startSoon();
@@ -71,7 +72,7 @@ QWidget *SettingsPage::buildLoadingIndicator()
     return screen;
 }
 
-QWidget *SettingsPage::buildForm()
+QWidget *SettingsPage::buildForm(AppServices &services)
 {
     _breederNameInput = lineInput(QStringLiteral("breederNameInput"));
     _emailInput = lineInput(QStringLiteral("emailInput"), Qt::ImhEmailCharactersOnly);
@@ -110,13 +111,36 @@ QWidget *SettingsPage::buildForm()
     layout->addWidget(saveButton);
     layout->addStretch();
 
+    // The backups follow the breeder's details, outside their form.
+    auto *content = new QWidget;
+    _backups = new BackupsSection(services);
+    connect(_backups, &BackupsSection::restored, this, &SettingsPage::reloadAfterRestore);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    contentLayout->addWidget(_formKey);
+    auto *backupsMargins = new QVBoxLayout;
+    backupsMargins->setContentsMargins(16, 8, 16, 16);
+    backupsMargins->addWidget(_backups);
+    contentLayout->addLayout(backupsMargins);
+    contentLayout->addStretch();
+
     auto *scrollArea = new QScrollArea;
     scrollArea->setObjectName(QStringLiteral("settingsScrollArea"));
     scrollArea->setWidgetResizable(true);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea->setWidget(_formKey);
+    scrollArea->setWidget(content);
     return scrollArea;
+}
+
+void SettingsPage::reloadAfterRestore()
+{
+    // The restored register has its own settings row, or none: nothing of the one before stays.
+    _settingsId.reset();
+    fillInputs(BreederSettings{});
+    _breederNameField->setErrorText(QString());
+    _loading->rerun();
 }
 
 void SettingsPage::showForm()

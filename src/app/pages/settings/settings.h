@@ -15,6 +15,8 @@ class QStackedWidget;
 
 namespace kinlark {
 
+class AppServices;
+class BackupsSection;
 class LabeledInput;
 class ScreenOperation;
 
@@ -26,14 +28,15 @@ class SettingsPage : public Page
     Q_OBJECT
 
 public:
-    explicit SettingsPage(QWidget *parent = nullptr);
+    explicit SettingsPage(AppServices &services, QWidget *parent = nullptr);
 
     bool isLoading() const { return _isLoading; }
     OptionalId settingsId() const { return _settingsId; }
 
 private:
     QWidget *buildLoadingIndicator();
-    QWidget *buildForm();
+    QWidget *buildForm(AppServices &services);
+    void reloadAfterRestore();
     void showForm();
     void fillInputs(const BreederSettings &settings);
     BreederSettings settingsFromInputs() const;
@@ -52,6 +55,7 @@ private:
     QLineEdit *_phoneInput = nullptr;
     QPlainTextEdit *_addressInput = nullptr;
     QLineEdit *_websiteInput = nullptr;
+    BackupsSection *_backups = nullptr;
 
     OptionalId _settingsId;
     bool _isLoading = true;
