@@ -1,6 +1,7 @@
 #include "pages/duplicates/duplicate_pair_card.h"
 
 #include "pages/duplicates/duplicate_texts.h"
+#include "toolkit/plain_label.h"
 #include "toolkit/theme.h"
 
 #include <QGridLayout>

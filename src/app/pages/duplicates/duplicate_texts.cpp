@@ -1,7 +1,6 @@
 #include "pages/duplicates/duplicate_texts.h"
 
 #include <QFileInfo>
-#include <QLabel>
 
 namespace kinlark {
 
@@ -18,14 +17,6 @@ QString nameOrNone(const QString &name)
 QString photoText(const std::optional<QString> &photoPath)
 {
     return photoPath && !photoPath->isEmpty() ? QFileInfo(*photoPath).fileName() : QStringLiteral("No photo");
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
 }
 
 } // namespace kinlark

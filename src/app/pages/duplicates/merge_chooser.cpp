@@ -2,6 +2,7 @@
 
 #include "pages/duplicates/duplicate_texts.h"
 #include "toolkit/literal_text.h"
+#include "toolkit/plain_label.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,6 +1,7 @@
 #include "pages/pedigree_view/repeat_legend.h"
 
 #include "pages/pedigree_view/card_texts.h"
+#include "toolkit/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,12 +11,10 @@ namespace kinlark {
 
 namespace {
 
-QLabel *plainLabel(const QString &text, const QString &objectName)
+QLabel *namedPlainLabel(const QString &text, const QString &objectName)
 {
-    auto *label = new QLabel(text);
+    QLabel *label = plainLabel(text);
     label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     label->setAccessibleName(text);
     return label;
 }
@@ -31,7 +30,7 @@ QWidget *repeatLine(const RepeatedAncestor &repeat, const PedigreeGraph &graph)
     swatch->setStyleSheet(QStringLiteral("background: #%1; border-radius: 3px;")
                               .arg(repeatColour(repeat.number), 6, 16, QLatin1Char('0')));
     row->addWidget(swatch, 0, Qt::AlignTop);
-    row->addWidget(plainLabel(legendText(repeat, graph), QStringLiteral("repeatLegendLine")), 1);
+    row->addWidget(namedPlainLabel(legendText(repeat, graph), QStringLiteral("repeatLegendLine")), 1);
     return line;
 }
 
@@ -51,7 +50,7 @@ void RepeatLegend::showPlaces(const PedigreePlaces &drawn, const PedigreeGraph &
     for (const RepeatedAncestor &repeat : drawn.repeats)
         _lines->addWidget(repeatLine(repeat, graph));
     for (const QString &loop : drawn.loops)
-        _lines->addWidget(plainLabel(loop, QStringLiteral("loopSentence")));
+        _lines->addWidget(namedPlainLabel(loop, QStringLiteral("loopSentence")));
     setVisible(!drawn.repeats.empty() || !drawn.loops.isEmpty());
 }
 
