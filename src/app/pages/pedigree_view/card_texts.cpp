@@ -7,23 +7,6 @@
 
 namespace kinlark {
 
-namespace {
-
-QString sexText(Sex sex)
-{
-    switch (sex) {
-    case Sex::Male:
-        return QStringLiteral("Male");
-    case Sex::Female:
-        return QStringLiteral("Female");
-    case Sex::Unknown:
-        break;
-    }
-    return QStringLiteral("Unknown");
-}
-
-} // namespace
-
 QString placeName(int place)
 {
     // From the place up to the subject, each step the sire's (odd place) or the dam's (even place).
@@ -52,7 +35,7 @@ CardContent cardContent(const PedigreePlaces &drawn, const PedigreeGraph &graph,
     content.name = animalName(record);
     content.born =
         record.dateOfBirth ? record.dateOfBirth->toString(QStringLiteral("MM/dd/yyyy")) : QStringLiteral("Unknown");
-    content.sex = sexText(record.sex);
+    content.sex = sexWord(record.sex);
     content.photoPath = record.photoPath;
     content.repeat = at.repeat;
     content.closesLoop = at.closesLoop;
