@@ -69,6 +69,15 @@ void BreedingFiguresCache::_noteChanges(const QList<Id> &ids)
     emit changed();
 }
 
+QFuture<void> BreedingFiguresCache::_turnAfterUpdate()
+{
+    // Only the cache holds the turn: a cache destroyed meanwhile drops it, which finishes it, so the
+    // caller waiting for it is not left suspended for good.
+    const FinishOnce<void> turn;
+    _waiting.push_back(turn);
+    return turn.future();
+}
+
 QCoro::Task<std::shared_ptr<const InbreedingTable>> BreedingFiguresCache::table()
 {
     // The cache goes with the services that own it, perhaps while a read for it is under way.
@@ -77,9 +86,7 @@ QCoro::Task<std::shared_ptr<const InbreedingTable>> BreedingFiguresCache::table(
     for (;;) {
         // One update at a time: a caller arriving meanwhile waits for its end, then looks again.
         if (_updating) {
-            const FinishOnce<void> turn;
-            _waiting.push_back(turn);
-            auto waiting = turn.future();
+            auto waiting = _turnAfterUpdate();
             co_await waiting;
             if (!self)
                 throw gone();

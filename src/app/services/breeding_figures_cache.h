@@ -47,6 +47,7 @@ signals:
 
 private:
     void _noteChanges(const QList<Id> &ids);
+    QFuture<void> _turnAfterUpdate();
 
     std::shared_ptr<const InbreedingTable> _table;
     bool _readAll = true;
