@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 namespace kinlark {
