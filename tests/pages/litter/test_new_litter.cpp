@@ -76,13 +76,14 @@ private:
     }
     void setDate(NewLitter *litter, QDate date)
     {
-        QTest::mouseClick(litter->findChild<DateField *>(QStringLiteral("litterDateField"))->lineEdit(),
-                          Qt::LeftButton);
+        auto *dateField = litter->findChild<DateField *>(QStringLiteral("litterDateField"));
+        QVERIFY(dateField);
+        QTest::mouseClick(dateField->lineEdit(), Qt::LeftButton);
         QDialog *picker = nullptr;
         QTRY_VERIFY((picker = openDatePicker()) != nullptr);
         confirmDate(picker, date);
         // The picker's answer reaches the screen a turn after it closes.
-        QTRY_VERIFY(litter->findChild<DateField *>(QStringLiteral("litterDateField"))->date() == date);
+        QTRY_VERIFY(dateField->date() == date);
     }
     void typeNames(NewLitter *litter, const QStringList &names)
     {
