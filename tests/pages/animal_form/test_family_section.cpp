@@ -45,11 +45,13 @@ private:
                 return model->index(row, 0);
         return {};
     }
-    AnimalDetails *topForm() const
+    // The page on top, or null while there is none.
+    Page *topPage() const
     {
         const QList<Page *> pages = _opened->window.root->navigator()->pages();
-        return pages.isEmpty() ? nullptr : qobject_cast<AnimalDetails *>(pages.last());
+        return pages.isEmpty() ? nullptr : pages.last();
     }
+    AnimalDetails *topForm() const { return qobject_cast<AnimalDetails *>(topPage()); }
     static QString nameShown(AnimalDetails *form)
     {
         return form->findChild<QLineEdit *>(QStringLiteral("nameInput"))->text();
@@ -178,11 +180,11 @@ private slots:
         open(QStringLiteral("Rex"));
         section(_opened->form)->addLitterButton()->click();
         NewLitter *litter = nullptr;
-        QTRY_VERIFY((litter = qobject_cast<NewLitter *>(_opened->window.root->navigator()->pages().last())));
+        QTRY_VERIFY((litter = qobject_cast<NewLitter *>(topPage())));
         QCOMPARE(litter->sirePicker()->input()->text(), QStringLiteral("Rex"));
         QCOMPARE(litter->damPicker()->input()->text(), QString());
         _opened->window.root->navigator()->pop(litter);
-        QTRY_COMPARE(_opened->window.root->navigator()->pages().last(), _opened->form.data());
+        QTRY_COMPARE(topPage(), _opened->form.data());
 
         _rows->exec(QStringLiteral("UPDATE Animals SET sex = 'u' WHERE id = ?"), {_rows->id("Rio")}, _rows->id("Rio"));
         _opened.reset();
@@ -192,7 +194,7 @@ private slots:
         QTRY_VERIFY((menu = _opened->form->findChild<QMenu *>(QStringLiteral("litterPlaceMenu"))) && menu->isVisible());
         menu->actions().at(1)->trigger(); // "As dam"
         menu->hide();
-        QTRY_VERIFY((litter = qobject_cast<NewLitter *>(_opened->window.root->navigator()->pages().last())));
+        QTRY_VERIFY((litter = qobject_cast<NewLitter *>(topPage())));
         QCOMPARE(litter->damPicker()->input()->text(), QStringLiteral("Rio"));
     }
 };
